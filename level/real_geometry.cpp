@@ -1,0 +1,199 @@
+#include "level/real_geometry.h"
+
+#include <cmath>
+
+int16_t RoundToMap(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    double rounded = std::nearbyint(value);
+    if (rounded < -32768.0) {
+        return -32768;
+    }
+    if (rounded > 32767.0) {
+        return 32767;
+    }
+    return static_cast<int16_t>(rounded);
+}
+
+// Sign of the cross product of (x, y) relative to the directed line a -> b.
+static int CrossSign(int ax, int ay, int bx, int by, int x, int y) {
+    int64_t cross = int64_t(bx - ax) * int64_t(y - ay) - int64_t(by - ay) * int64_t(x - ax);
+    if (cross > 0) {
+        return 1;
+    }
+    if (cross < 0) {
+        return -1;
+    }
+    return 0;
+}
+
+// A crossing coordinate is usable when it is a number within the limit.
+static bool WithinLimit(double value) {
+    return std::fabs(value) < IntersectionLimit;
+}
+
+int SideOfLine(int x1, int y1, int x2, int y2, int px, int py) {
+    if (int64_t(y2 - y1) * int64_t(px - x1) < int64_t(py - y1) * int64_t(x2 - x1)) {
+        return 2;
+    }
+    return 1;
+}
+
+void RotatePointAbout(double px, double py, double cx, double cy, double angle, double& outX,
+                      double& outY) {
+    double dx = px - cx;
+    double dy = py - cy;
+    double r = std::sqrt(dx * dx + dy * dy);
+    if (!(r > 0.0)) {
+        outX = px;
+        outY = py;
+        return;
+    }
+    double a = std::atan2(dy, dx) + angle;
+    outX = cx + r * std::cos(a);
+    outY = cy + r * std::sin(a);
+}
+
+void PointTowardReal(double x1, double y1, double x2, double y2, double distance, double& outX,
+                     double& outY) {
+    double dx = x2 - x1;
+    double dy = y2 - y1;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0)) {
+        outX = x1;
+        outY = y1;
+        return;
+    }
+    double f = distance / len;
+    outX = x1 + dx * f;
+    outY = y1 + dy * f;
+}
+
+void PointAlongDirection(int x1, int y1, int x2, int y2, double distance, int16_t& outX,
+                         int16_t& outY) {
+    double x = 0.0;
+    double y = 0.0;
+    PointTowardReal(x1, y1, x2, y2, distance, x, y);
+    outX = RoundToMap(x);
+    outY = RoundToMap(y);
+}
+
+void PointTowardRounded(int x1, int y1, int x2, int y2, double fraction, int16_t& outX,
+                        int16_t& outY) {
+    outX = RoundToMap(x1 + double(x2 - x1) * fraction);
+    outY = RoundToMap(y1 + double(y2 - y1) * fraction);
+}
+
+bool LineIntersection(int ax, int ay, int bx, int by, int ex, int ey, int fx, int fy, int16_t& outX,
+                      int16_t& outY) {
+    if (ex == fx) {
+        // E-F vertical: the crossing lies on x = ex.
+        if (ay == by) {
+            return false;
+        }
+        double m1 = -double(bx - ax) / double(by - ay);
+        double b1 = by - m1 * bx;
+        double y = m1 * ex + b1;
+        if (!WithinLimit(ex) || !WithinLimit(y)) {
+            return false;
+        }
+        outX = RoundToMap(ex);
+        outY = RoundToMap(y);
+        return true;
+    }
+    double m2 = double(fy - ey) / double(fx - ex);
+    double b2 = fy - m2 * fx;
+    if (ay == by) {
+        // The perpendicular through B is vertical.
+        double y = m2 * bx + b2;
+        if (!WithinLimit(bx) || !WithinLimit(y)) {
+            return false;
+        }
+        outX = RoundToMap(bx);
+        outY = RoundToMap(y);
+        return true;
+    }
+    double m1 = -double(bx - ax) / double(by - ay);
+    double b1 = by - m1 * bx;
+    if (m1 == m2) {
+        return false;
+    }
+    double x = (b1 - b2) / (m2 - m1);
+    if (!WithinLimit(x)) {
+        return false;
+    }
+    double y = m2 * x + b2;
+    if (!WithinLimit(y)) {
+        return false;
+    }
+    outX = RoundToMap(x);
+    outY = RoundToMap(y);
+    return true;
+}
+
+bool SegmentIntersectionPoint(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                              int16_t& outX, int16_t& outY) {
+    // Slopes only where the segment is not vertical; each branch below uses
+    // only the slopes it has.
+    double mA = (x1 != x2) ? double(y2 - y1) / double(x2 - x1) : 0.0;
+    double mB = (x3 != x4) ? double(y4 - y3) / double(x4 - x3) : 0.0;
+    double bA = y2 - mA * x2;
+    double bB = y4 - mB * x4;
+    double x = 0.0;
+    double y = 0.0;
+    if (x3 == x4) {
+        if (x1 == x2) {
+            return false;
+        }
+        x = x4;
+        y = mA * x4 + bA;
+    } else if (x1 == x2) {
+        x = x2;
+        y = mB * x2 + bB;
+    } else if (y1 == y2) {
+        if (y3 == y4) {
+            return false;
+        }
+        y = y2;
+        x = (y2 - bB) / mB;
+    } else if (y3 == y4) {
+        y = y4;
+        x = (y4 - bA) / mA;
+    } else {
+        if (mA == mB) {
+            return false;
+        }
+        x = (bA - bB) / (mB - mA);
+        if (!WithinLimit(x)) {
+            return false;
+        }
+        y = mB * x + bB;
+        if (!WithinLimit(y)) {
+            return false;
+        }
+    }
+    outX = RoundToMap(x);
+    outY = RoundToMap(y);
+    return true;
+}
+
+void TwoPointBox(int x1, int y1, int x2, int y2, MapBox& box) {
+    box.minX = RoundToMap(x1 < x2 ? x1 : x2);
+    box.maxX = RoundToMap(x1 < x2 ? x2 : x1);
+    box.minY = RoundToMap(y1 < y2 ? y1 : y2);
+    box.maxY = RoundToMap(y1 < y2 ? y2 : y1);
+}
+
+bool BoxesOverlap(const MapBox& box1, const MapBox& box2) {
+    return box1.maxX >= box2.minX && box2.maxX >= box1.minX && box1.maxY >= box2.minY &&
+           box2.maxY >= box1.minY;
+}
+
+bool SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    int s3 = CrossSign(x1, y1, x2, y2, x3, y3);
+    int s4 = CrossSign(x1, y1, x2, y2, x4, y4);
+    int s1 = CrossSign(x3, y3, x4, y4, x1, y1);
+    int s2 = CrossSign(x3, y3, x4, y4, x2, y2);
+    return s3 != s4 && s1 != s2;
+}
