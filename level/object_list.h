@@ -1,0 +1,53 @@
+// Singly linked lists of references to map records, and the editor's
+// selections built from them. The three variables of a list (head, tail and
+// count) are kept together in one ObjectList record, so that parking a
+// selection is one assignment: while vertex, line or thing mode is active,
+// that mode's parked list names the same nodes as Selection, and only one of
+// the two may ever be freed.
+#ifndef KALDO_LEVEL_OBJECT_LIST_H
+#define KALDO_LEVEL_OBJECT_LIST_H
+
+#include <cstdint>
+
+struct ObjectListNode {
+    void* item;           // object_list: a Vertex, LineDef, SideDef, Sector or Thing of the store
+    ObjectListNode* next; // object_list: the following node; nullptr at the tail
+};
+
+struct ObjectList {
+    ObjectListNode* head; // object_list: first node; nullptr exactly when count is 0
+    ObjectListNode* tail; // object_list: last node; nullptr exactly when count is 0
+    uint16_t count;       // object_list: number of nodes reachable from head
+};
+
+// The selections, driven by the editor's edit modes. Selection holds the
+// current mode's objects (in sector mode the lines of the selected sectors);
+// SectorSelection the selected sectors; the Saved lists the parked selections
+// of vertex, line (shared with sector mode) and thing mode.
+extern ObjectList Selection;
+extern ObjectList SectorSelection;
+extern ObjectList SavedVertexSelection;
+extern ObjectList SavedLineSelection;
+extern ObjectList SavedThingSelection;
+
+// Empties the five selections without freeing (start-up, and tests).
+void InitObjectLists();
+
+// Empties the list without freeing its nodes.
+void ObjectListInit(ObjectList& list);
+// Adds a node holding item at the tail. Cannot fail (out of memory ends the program).
+void ObjectListAppend(ObjectList& list, void* item);
+// Removes the first node holding item; does nothing when it is absent.
+void ObjectListRemove(ObjectList& list, void* item);
+// Frees count nodes from the head, then empties the list; the items stay.
+void ObjectListClear(ObjectList& list);
+// True when a node from the head holds item (reference equality).
+bool ObjectListContains(const ObjectList& list, const void* item);
+
+// Empties every selection, freeing each node once. editMode is the editor's
+// current mode: 'V', 'L', 'S' or 'T' names the list that shares its nodes
+// with Selection; any other letter (no mode) means Selection is parked in, or
+// left over from, one of the parked lists and is emptied without freeing.
+void ClearAllSelections(char editMode);
+
+#endif

@@ -1,0 +1,66 @@
+// Small levels for tests, built through the store's own builders. Any test
+// program may include it ("tests/level/test_level.h").
+#ifndef KALDO_TESTS_LEVEL_TEST_LEVEL_H
+#define KALDO_TESTS_LEVEL_TEST_LEVEL_H
+
+#include "level/level_store.h"
+#include "level/object_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A texture or flat name padded with NUL to the store's 8 characters.
+inline std::string TestName8(const std::string& name) {
+    std::string padded = name.substr(0, 8);
+    padded.resize(8, '\0');
+    return padded;
+}
+
+// A one-sided sector: sides carry STARTAN3 as middle texture.
+struct TestRoom {
+    Vertex* corners[4]; // bottom left, top left, top right, bottom right
+    LineDef* walls[4];  // clockwise, so every right side faces the room
+    Sector* sector;     // floor 0, ceiling 128, light 160
+};
+
+// Builds a closed rectangular room from (x0, y0) to (x1, y1).
+inline TestRoom BuildTestRoom(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    TestRoom room{};
+    room.sector = CreateSector(0, 128, TestName8("FLOOR4_8"), TestName8("CEIL3_5"), 160, 0, 0);
+    room.corners[0] = CreateVertex(x0, y0);
+    room.corners[1] = CreateVertex(x0, y1);
+    room.corners[2] = CreateVertex(x1, y1);
+    room.corners[3] = CreateVertex(x1, y0);
+    for (int i = 0; i < 4; i++) {
+        SideDef* side =
+            CreateSideDef(0, 0, TestName8("-"), TestName8("-"), TestName8("STARTAN3"), room.sector);
+        room.walls[i] =
+            CreateLineDef(room.corners[i], room.corners[(i + 1) % 4], 1, 1, 0, side, nullptr);
+    }
+    return room;
+}
+
+// Starts each test with an empty level and selections, and frees it after.
+class LevelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitObjectLists();
+        ResetLevel();
+    }
+    void TearDown() override {
+        // A parked selection may share Selection's nodes: free them once.
+        bool parked = Selection.head != nullptr && (Selection.head == SavedVertexSelection.head ||
+                                                    Selection.head == SavedLineSelection.head ||
+                                                    Selection.head == SavedThingSelection.head);
+        if (parked) {
+            ObjectListInit(Selection);
+        } else {
+            ObjectListClear(Selection);
+        }
+        FreeLevel();
+        ResetLevel();
+    }
+};
+
+#endif
