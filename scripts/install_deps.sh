@@ -3,7 +3,7 @@
 # As root it runs apt-get, otherwise sudo when there is one; without either it
 # names what is missing and fails.
 set -u
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
           freedoom zdbsp xvfb xdotool tmux clang)
 missing=()
 for p in "${packages[@]}"; do
