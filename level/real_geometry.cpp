@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "level/level_store.h"
+
 int16_t RoundToMap(double value) {
     if (std::isnan(value)) {
         return 0;
@@ -178,6 +180,26 @@ bool SegmentIntersectionPoint(int x1, int y1, int x2, int y2, int x3, int y3, in
     return true;
 }
 
+void GrowMapBox(MapBox& box, bool& empty, int16_t x, int16_t y) {
+    if (empty) {
+        box = MapBox{x, y, x, y};
+        empty = false;
+        return;
+    }
+    if (x < box.minX) {
+        box.minX = x;
+    }
+    if (x > box.maxX) {
+        box.maxX = x;
+    }
+    if (y < box.minY) {
+        box.minY = y;
+    }
+    if (y > box.maxY) {
+        box.maxY = y;
+    }
+}
+
 void TwoPointBox(int x1, int y1, int x2, int y2, MapBox& box) {
     box.minX = RoundToMap(x1 < x2 ? x1 : x2);
     box.maxX = RoundToMap(x1 < x2 ? x2 : x1);
@@ -196,4 +218,140 @@ bool SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     int s1 = CrossSign(x3, y3, x4, y4, x1, y1);
     int s2 = CrossSign(x3, y3, x4, y4, x2, y2);
     return s3 != s4 && s1 != s2;
+}
+
+void LineBox(const LineDef* line, MapBox& box) {
+    TwoPointBox(line->startVertex->x, line->startVertex->y, line->endVertex->x, line->endVertex->y,
+                box);
+}
+
+// The midpoint the ray of a line starts from, truncated toward zero.
+static void LineMidpoint(const LineDef* line, int& mx, int& my) {
+    mx = (line->startVertex->x + line->endVertex->x) / 2;
+    my = (line->startVertex->y + line->endVertex->y) / 2;
+}
+
+// Where the perpendicular through the line's midpoint leaves the box on the
+// requested side: the edges top, right, bottom, left in turn, skipping an
+// edge through the midpoint. False when no edge takes it.
+static bool RayFarEnd(const LineDef* line, int side, const MapBox& box, int mx, int my,
+                      int16_t& farX, int16_t& farY) {
+    struct Edge {
+        int x1, y1, x2, y2;
+        bool horizontal;
+        bool skipped;
+    };
+    const Edge edges[4] = {
+        {box.minX, box.maxY, box.maxX, box.maxY, true, my == box.maxY},
+        {box.maxX, box.minY, box.maxX, box.maxY, false, mx == box.maxX},
+        {box.minX, box.minY, box.maxX, box.minY, true, my == box.minY},
+        {box.minX, box.minY, box.minX, box.maxY, false, mx == box.minX},
+    };
+    const Vertex* s = line->startVertex;
+    const Vertex* e = line->endVertex;
+    for (const Edge& edge : edges) {
+        if (edge.skipped) {
+            continue;
+        }
+        int16_t x = 0;
+        int16_t y = 0;
+        if (!LineIntersection(s->x, s->y, mx, my, edge.x1, edge.y1, edge.x2, edge.y2, x, y)) {
+            continue;
+        }
+        bool onEdge = edge.horizontal ? (y == edge.y1 && x >= box.minX && x <= box.maxX)
+                                      : (x == edge.x1 && y >= box.minY && y <= box.maxY);
+        if (onEdge && SideOfLine(s->x, s->y, e->x, e->y, x, y) == side) {
+            farX = x;
+            farY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, int16_t& hitX,
+                             int16_t& hitY) {
+    int mx = 0;
+    int my = 0;
+    LineMidpoint(line, mx, my);
+    if (!RayFarEnd(line, side, box, mx, my, hitX, hitY)) {
+        return nullptr;
+    }
+    MapBox rayBox{};
+    TwoPointBox(mx, my, hitX, hitY, rayBox);
+    LineDef* best = nullptr;
+    int64_t bestDistance = 0;
+    for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
+        if (other == line) {
+            continue;
+        }
+        MapBox otherBox{};
+        LineBox(other, otherBox);
+        const Vertex* a = other->startVertex;
+        const Vertex* b = other->endVertex;
+        if (!BoxesOverlap(otherBox, rayBox) ||
+            !SegmentsCross(mx, my, hitX, hitY, a->x, a->y, b->x, b->y)) {
+            continue;
+        }
+        int16_t x = 0;
+        int16_t y = 0;
+        if (!SegmentIntersectionPoint(mx, my, hitX, hitY, a->x, a->y, b->x, b->y, x, y)) {
+            continue;
+        }
+        if (x < rayBox.minX || x > rayBox.maxX || y < rayBox.minY || y > rayBox.maxY) {
+            continue;
+        }
+        int64_t distance = int64_t(mx - x) * (mx - x) + int64_t(my - y) * (my - y);
+        if (best == nullptr || distance < bestDistance) {
+            best = other;
+            bestDistance = distance;
+            hitX = x;
+            hitY = y;
+        }
+    }
+    return best;
+}
+
+static bool SideInSector(const SideDef* side, const Sector* sector) {
+    return side != nullptr && side->sector == sector;
+}
+
+Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const MapBox& box) {
+    int16_t hitX = 0;
+    int16_t hitY = 0;
+    LineDef* hit = NearestLineAlongRay(line, side, box, hitX, hitY);
+    if (hit == nullptr) {
+        return nullptr;
+    }
+    const Vertex* s = hit->startVertex;
+    const Vertex* e = hit->endVertex;
+    if ((hitX == s->x && hitY == s->y) || (hitX == e->x && hitY == e->y)) {
+        // The ray met a vertex: any line there with a side in the sector will do.
+        for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
+            bool atPoint = (other->startVertex->x == hitX && other->startVertex->y == hitY) ||
+                           (other->endVertex->x == hitX && other->endVertex->y == hitY);
+            if (atPoint &&
+                (SideInSector(other->rightSide, sector) || SideInSector(other->leftSide, sector))) {
+                return sector;
+            }
+        }
+        return nullptr;
+    }
+    int mx = 0;
+    int my = 0;
+    LineMidpoint(line, mx, my);
+    SideDef* facing =
+        (SideOfLine(s->x, s->y, e->x, e->y, mx, my) == 1) ? hit->rightSide : hit->leftSide;
+    return facing != nullptr ? facing->sector : nullptr;
+}
+
+void MapExtent(MapBox& box) {
+    Vertex* v = LevelData.VertexHead;
+    if (v == nullptr) {
+        return;
+    }
+    bool empty = true;
+    for (; v != nullptr; v = v->next) {
+        GrowMapBox(box, empty, v->x, v->y);
+    }
 }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+struct LineDef;
+struct Sector;
+
 // A box of map points; inclusive: a point on an edge is inside.
 struct MapBox {
     int16_t minX; // map units; minX <= maxX once set
@@ -56,6 +59,10 @@ bool LineIntersection(int ax, int ay, int bx, int by, int ex, int ey, int fx, in
 bool SegmentIntersectionPoint(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                               int16_t& outX, int16_t& outY);
 
+// Widens box by a point; while empty is true the point sets all four bounds
+// (and empty becomes false). Boxes grown over vertex sets.
+void GrowMapBox(MapBox& box, bool& empty, int16_t x, int16_t y);
+
 // The box of two points given in any order.
 void TwoPointBox(int x1, int y1, int x2, int y2, MapBox& box);
 
@@ -65,5 +72,27 @@ bool BoxesOverlap(const MapBox& box1, const MapBox& box2);
 // True when P1-P2 and P3-P4 cross, touch or meet at an end; collinear
 // segments are refused. Exact 64-bit cross products.
 bool SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+// The box of a line's two vertices.
+void LineBox(const LineDef* line, MapBox& box);
+
+// Casts a ray from the line's midpoint along its perpendicular toward side
+// (1 right, 2 left) to where it leaves box, and returns the nearest other
+// line of the level it crosses (the first in list order among equals), with
+// hitX, hitY its crossing; nullptr when no line is met (hitX, hitY then hold
+// the far end when the ray could be cast). Picking, sector definition, checker.
+LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, int16_t& hitX,
+                             int16_t& hitY);
+
+// The sector that side (1 or 2) of the line faces: the sector of the side
+// facing back along the ray of NearestLineAlongRay (within box) of the line it
+// meets; when the ray meets a vertex, the given sector if some line with a
+// vertex at that point has a side in it. nullptr when the ray meets nothing,
+// the facing side is absent or has no sector. Level checker.
+Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const MapBox& box);
+
+// The box of all vertices of the level; with no vertices box is not written.
+// Zoom to fit.
+void MapExtent(MapBox& box);
 
 #endif

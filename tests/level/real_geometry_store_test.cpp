@@ -1,0 +1,119 @@
+#include "level/real_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/level/test_level.h"
+
+namespace {
+
+class RayTest : public LevelTest {
+  protected:
+    LineDef* Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Sector* right = nullptr) {
+        SideDef* side = nullptr;
+        if (right != nullptr) {
+            side = CreateSideDef(0, 0, TestName8("-"), TestName8("-"), TestName8("-"), right);
+        }
+        return CreateLineDef(CreateVertex(x1, y1), CreateVertex(x2, y2), 1, 1, 0, side, nullptr);
+    }
+    Sector* NewSector() {
+        return CreateSector(0, 128, TestName8("FLOOR4_8"), TestName8("CEIL3_5"), 160, 0, 0);
+    }
+};
+
+TEST_F(RayTest, MapExtentAndLineBox) {
+    MapBox box{1, 2, 3, 4};
+    MapExtent(box); // no vertices: untouched
+    EXPECT_EQ(box.minX, 1);
+    EXPECT_EQ(box.maxY, 4);
+    CreateVertex(5, -7);
+    CreateVertex(-3, 20);
+    CreateVertex(9, 0);
+    MapExtent(box);
+    EXPECT_EQ(box.minX, -3);
+    EXPECT_EQ(box.minY, -7);
+    EXPECT_EQ(box.maxX, 9);
+    EXPECT_EQ(box.maxY, 20);
+    LineDef* line = Line(40, -2, -8, 30);
+    LineBox(line, box);
+    EXPECT_EQ(box.minX, -8);
+    EXPECT_EQ(box.minY, -2);
+    EXPECT_EQ(box.maxX, 40);
+    EXPECT_EQ(box.maxY, 30);
+}
+
+TEST_F(RayTest, EveryWallOfASquareRoomFacesTheRoom) {
+    TestRoom room = BuildTestRoom(0, 0, 128, 128);
+    MapBox box{};
+    MapExtent(box);
+    struct Case {
+        int wall;
+        int opposite;
+        int16_t hitX, hitY;
+    };
+    // Walls run clockwise, so their right sides (1) face into the room; each
+    // wall's own box edge is skipped and the ray meets the opposite wall.
+    const Case cases[] = {{0, 2, 128, 64}, {1, 3, 64, 0}, {2, 0, 0, 64}, {3, 1, 64, 128}};
+    for (const Case& c : cases) {
+        int16_t x = 0;
+        int16_t y = 0;
+        EXPECT_EQ(NearestLineAlongRay(room.walls[c.wall], 1, box, x, y), room.walls[c.opposite])
+            << c.wall;
+        EXPECT_EQ(x, c.hitX) << c.wall;
+        EXPECT_EQ(y, c.hitY) << c.wall;
+        EXPECT_EQ(SectorFacingSide(room.sector, room.walls[c.wall], 1, box), room.sector);
+        // Outward the ray finds no box edge on that side.
+        EXPECT_EQ(NearestLineAlongRay(room.walls[c.wall], 2, box, x, y), nullptr);
+        EXPECT_EQ(SectorFacingSide(room.sector, room.walls[c.wall], 2, box), nullptr);
+    }
+}
+
+TEST_F(RayTest, NearestOfSeveralAndTiesKeepListOrder) {
+    Sector* far = NewSector();
+    Sector* near = NewSector();
+    LineDef* source = Line(0, 0, 0, 100); // ray east along y = 50
+    Line(90, 0, 90, 100, far);            // met first in list order, but further away
+    LineDef* first = Line(40, 0, 40, 100, near);
+    Line(40, 10, 40, 90); // crossed at the same point, later in the list
+    Line(60, 60, 80, 90); // above the ray: not crossed
+    MapBox box{0, 0, 100, 100};
+    int16_t x = 0;
+    int16_t y = 0;
+    EXPECT_EQ(NearestLineAlongRay(source, 1, box, x, y), first);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 50);
+    // The nearest line is drawn upward: its right side faces east, away from
+    // the source, and it has no left side.
+    EXPECT_EQ(SectorFacingSide(near, source, 1, box), nullptr);
+    EXPECT_EQ(SectorFacingSide(far, source, 1, box), nullptr);
+}
+
+TEST_F(RayTest, FacingSideIsTheHitLinesSideTowardTheRay) {
+    Sector* room = NewSector();
+    LineDef* source = Line(0, 0, 0, 100);
+    // Drawn upward, so its right side faces east, away from the ray; its left
+    // side faces the source.
+    LineDef* wall = Line(50, 0, 50, 100, room);
+    MapBox box{0, 0, 100, 100};
+    EXPECT_EQ(SectorFacingSide(room, source, 1, box), nullptr);
+    wall->leftSide = CreateSideDef(0, 0, TestName8("-"), TestName8("-"), TestName8("-"), room);
+    EXPECT_EQ(SectorFacingSide(room, source, 1, box), room);
+}
+
+TEST_F(RayTest, RayThroughAVertex) {
+    Sector* inner = NewSector();
+    Sector* other = NewSector();
+    LineDef* source = Line(0, 0, 0, 128); // ray east along y = 64
+    // Two lines meet at (100, 64), exactly on the ray.
+    Line(100, 64, 110, 100, inner);
+    Line(110, 30, 100, 64, inner);
+    MapBox box{0, 0, 128, 128};
+    int16_t x = 0;
+    int16_t y = 0;
+    EXPECT_NE(NearestLineAlongRay(source, 1, box, x, y), nullptr);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 64);
+    EXPECT_EQ(SectorFacingSide(inner, source, 1, box), inner);
+    EXPECT_EQ(SectorFacingSide(other, source, 1, box), nullptr);
+}
+
+} // namespace
