@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 struct DosDriveState {
     bool present = false; // drive is mapped onto an existing host folder
@@ -157,9 +158,12 @@ static bool StatHostEntry(const std::string& host_path, bool hidden, uint8_t* at
 }
 
 // The visible entries of a host folder in host order; of several host names
-// that show the same DOS name only the first counts.
-static std::vector<DosHostEntry> ListHostFolder(const std::string& host_dir) {
+// that show the same DOS name only the first counts. With only_name, just
+// the entry showing that name (the walk stops there).
+static std::vector<DosHostEntry> ListHostFolder(const std::string& host_dir,
+                                                const std::string* only_name = nullptr) {
     std::vector<DosHostEntry> entries;
+    std::unordered_set<std::string> seen;
     DIR* dir = opendir(host_dir.c_str());
     if (dir == nullptr) {
         return entries;
@@ -168,18 +172,17 @@ static std::vector<DosHostEntry> ListHostFolder(const std::string& host_dir) {
         DosHostEntry entry;
         bool hidden = false;
         entry.host_name = found->d_name;
-        if (!DosNameOfHostName(entry.host_name, &entry.dos_name, &hidden)) {
-            continue;
-        }
-        bool seen = false;
-        for (const DosHostEntry& earlier : entries) {
-            seen = seen || earlier.dos_name == entry.dos_name;
-        }
-        if (seen ||
+        if (!DosNameOfHostName(entry.host_name, &entry.dos_name, &hidden) ||
+            (only_name != nullptr && entry.dos_name != *only_name) ||
+            seen.count(entry.dos_name) > 0 ||
             !StatHostEntry(JoinHost(host_dir, entry.host_name), hidden, &entry.attr, &entry.size)) {
             continue;
         }
+        seen.insert(entry.dos_name);
         entries.push_back(entry);
+        if (only_name != nullptr) {
+            break;
+        }
     }
     closedir(dir);
     return entries;
@@ -188,13 +191,12 @@ static std::vector<DosHostEntry> ListHostFolder(const std::string& host_dir) {
 // The host entry that shows dos_name in a host folder.
 static bool FindDosHostEntry(const std::string& host_dir, const std::string& dos_name,
                              DosHostEntry* entry) {
-    for (const DosHostEntry& candidate : ListHostFolder(host_dir)) {
-        if (candidate.dos_name == dos_name) {
-            *entry = candidate;
-            return true;
-        }
+    std::vector<DosHostEntry> found = ListHostFolder(host_dir, &dos_name);
+    if (found.empty()) {
+        return false;
     }
-    return false;
+    *entry = found[0];
+    return true;
 }
 
 // Takes a DOS path apart. 15 when its drive is absent, 3 when a directory

@@ -509,6 +509,20 @@ TEST_F(DosTest, DosVersionFromTheEnvironment) {
     }
 }
 
+TEST_F(DosTest, HostNamesDifferingOnlyInCaseShowAsOne) {
+    HostFile("c/dup.wad", "lower");
+    HostFile("c/DUP.WAD", "upper");
+    std::string first;
+    for (const std::string& name : HostOrder("c")) {
+        if (first.empty() && (name == "dup.wad" || name == "DUP.WAD")) {
+            first = name;
+        }
+    }
+    EXPECT_EQ(FindAll("C:\\*.*", 0).size(), 1u);
+    EXPECT_EQ(ReadAll("C:\\DUP.WAD"), first == "dup.wad" ? "lower" : "upper")
+        << "the first in host order is the one the programs see";
+}
+
 TEST_F(DosTest, SymbolicLinksInsideAFolderAreFollowed) {
     HostFile("d/Real.wad", "real");
     fs::create_directory_symlink(root + "/d", root + "/c/Linked");
