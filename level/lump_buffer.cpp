@@ -1,5 +1,7 @@
 #include "level/lump_buffer.h"
 
+#include "platform/dos.h"
+
 void BufferAlloc(LumpBuffer& buffer, uint32_t n) {
     buffer.data.assign(n, 0);
     buffer.size = n;
@@ -10,6 +12,37 @@ void BufferFree(LumpBuffer& buffer) {
     std::vector<uint8_t>().swap(buffer.data);
     buffer.size = 0;
     buffer.position = 0;
+}
+
+uint16_t LoadLump(int16_t file, int32_t offset, uint32_t n, LumpBuffer& buffer) {
+    BufferFree(buffer);
+    int32_t fileSize = 0;
+    uint16_t error = DosFileSize(file, &fileSize);
+    if (error != DosOk) {
+        return error;
+    }
+    // A damaged directory may name any offset and size: refuse before allocating.
+    if (offset < 0 || static_cast<int64_t>(offset) + n > fileSize) {
+        return DosReadFault;
+    }
+    error = DosSeekFile(file, offset);
+    if (error != DosOk) {
+        return error;
+    }
+    BufferAlloc(buffer, n);
+    if (n > 0) {
+        error = DosReadExact(file, buffer.data.data(), n);
+    }
+    if (error != DosOk) {
+        BufferFree(buffer);
+    }
+    return error;
+}
+
+uint16_t BufferFlush(int16_t file, LumpBuffer& buffer) {
+    uint16_t error = DosWriteFile(file, buffer.data.data(), buffer.size);
+    BufferFree(buffer);
+    return error;
 }
 
 static bool Fits(const LumpBuffer& buffer, uint32_t n) {

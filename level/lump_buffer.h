@@ -3,7 +3,7 @@
 // WAD writer assembles each lump in one, and the setup utility reads WAD
 // directories with it. Every read and write is checked against the block's
 // size and refused (returning false, the cursor unmoved) instead of running
-// past it.
+// past it. Files are platform/dos handles.
 #ifndef KALDO_LEVEL_LUMP_BUFFER_H
 #define KALDO_LEVEL_LUMP_BUFFER_H
 
@@ -21,6 +21,16 @@ struct LumpBuffer {
 void BufferAlloc(LumpBuffer& buffer, uint32_t n);
 // Frees the block; size and position become 0.
 void BufferFree(LumpBuffer& buffer);
+
+// Reads n bytes at offset of the open file into a new block (size n, position
+// 0). Returns 0, or a DOS error code with the buffer left empty: 100 when the
+// lump runs past the end of the file or the offset is negative (checked before
+// anything is allocated), else the seek's or the read's error.
+uint16_t LoadLump(int16_t file, int32_t offset, uint32_t n, LumpBuffer& buffer);
+// Writes all size bytes of the block at the file's position in one block
+// write, whatever position says, then frees the block. Returns 0 or the
+// write's DOS error code (the block is freed either way).
+uint16_t BufferFlush(int16_t file, LumpBuffer& buffer);
 
 // Writing (the WAD writer): each stores its bytes at position and moves it on;
 // false, nothing stored, when fewer bytes than needed are left.

@@ -1,7 +1,11 @@
 #include "level/lump_buffer.h"
+#include "platform/dos.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -99,6 +103,102 @@ TEST(LumpBufferTest, ZeroSizeAndLargeBlocks) {
     EXPECT_EQ(value, 0x7FFFFFFF);
     EXPECT_EQ(buffer.position, 509550u);
     BufferFree(buffer);
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh host folder mapped as drive C: for the file tests.
+class LumpFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kaldo_lump_XXXXXX";
+        root = mkdtemp(pattern);
+        setenv("KALDO_DRIVES", ("C=" + root).c_str(), 1);
+        InitDos();
+    }
+    void TearDown() override {
+        DosFailWriteAfter(0);
+        InitDos(); // closes what a test left open
+        unsetenv("KALDO_DRIVES");
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    int16_t OpenWith(const std::string& contents) {
+        std::ofstream(root + "/LUMPS.WAD", std::ios::binary) << contents;
+        int16_t handle = DosNoHandle;
+        EXPECT_EQ(DosOpenFile("C:\\LUMPS.WAD", DosOpenRead, &handle), DosOk);
+        return handle;
+    }
+    std::string root;
+};
+
+TEST_F(LumpFileTest, LoadLumpReadsTheBytesAtTheOffset) {
+    int16_t file = OpenWith(std::string("PWAD\x05\x00\x00\x00THINGS\0\0tail", 20));
+    LumpBuffer buffer{};
+    ASSERT_EQ(LoadLump(file, 4, 12, buffer), DosOk);
+    EXPECT_EQ(buffer.size, 12u);
+    EXPECT_EQ(buffer.position, 0u);
+    int32_t count = 0;
+    std::string name;
+    EXPECT_TRUE(BufferGetLong(buffer, count));
+    EXPECT_EQ(count, 5);
+    EXPECT_TRUE(BufferGetName8(buffer, name));
+    EXPECT_EQ(name, std::string("THINGS\0\0", 8));
+
+    // A lump of size 0, even at the very end of the file, is an empty block.
+    ASSERT_EQ(LoadLump(file, 20, 0, buffer), DosOk);
+    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_TRUE(buffer.data.empty());
+    BufferFree(buffer);
+    DosCloseFile(file);
+}
+
+TEST_F(LumpFileTest, LoadLumpOutsideTheFileIsAnErrorAndLeavesNoBlock) {
+    int16_t file = OpenWith("0123456789");
+    struct Case {
+        int32_t offset;
+        uint32_t n;
+    };
+    const Case cases[] = {{8, 3}, {11, 0}, {-1, 2}, {0, 0xFFFFFFFFu}, {0x7FFFFFFF, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        LumpBuffer buffer{};
+        BufferAlloc(buffer, 4);
+        EXPECT_EQ(LoadLump(file, c.offset, c.n, buffer), DosReadFault);
+        EXPECT_EQ(buffer.size, 0u);
+        EXPECT_TRUE(buffer.data.empty());
+    }
+    DosCloseFile(file);
+    LumpBuffer buffer{};
+    EXPECT_EQ(LoadLump(file, 0, 1, buffer), DosFileNotOpen);
+}
+
+TEST_F(LumpFileTest, BufferFlushWritesTheWholeBlockAndFreesIt) {
+    int16_t file = DosNoHandle;
+    ASSERT_EQ(DosCreateFile("C:\\OUT.WAD", &file), DosOk);
+    LumpBuffer buffer{};
+    BufferAlloc(buffer, 6);
+    BufferPutWord(buffer, 0x4241); // position stays short of the end
+    EXPECT_EQ(BufferFlush(file, buffer), DosOk);
+    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_TRUE(buffer.data.empty());
+    BufferAlloc(buffer, 0);
+    EXPECT_EQ(BufferFlush(file, buffer), DosOk);
+
+    DosFailWriteAfter(1);
+    BufferAlloc(buffer, 3);
+    EXPECT_EQ(BufferFlush(file, buffer), DosWriteFault);
+    EXPECT_TRUE(buffer.data.empty());
+    DosFailWriteAfter(0);
+    DosCloseFile(file);
+
+    std::ifstream in(root + "/OUT.WAD", std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, std::string("AB\0\0\0\0", 6));
 }
 
 } // namespace
