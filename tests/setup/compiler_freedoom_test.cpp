@@ -1,0 +1,142 @@
+// The compiler on the freedoom main WADs with the shipped name lists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "setup/game_data_compiler.h"
+#include "tests/setup/compiler_fixture.h"
+
+static const char* const FreedoomFolder = "/usr/share/games/doom/";
+
+class CompilerFreedoomTest : public CompilerFixture {
+  protected:
+    // Links the game's main WAD and name lists into the scratch drive; false
+    // (the test skips) when one is missing.
+    bool LinkGame(int game, std::string& skipReason) {
+        std::string wad =
+            std::string(FreedoomFolder) + (game == 1 ? "freedoom1.wad" : "freedoom2.wad");
+        if (!std::filesystem::exists(wad)) {
+            skipReason = wad + " is missing (install the freedoom package)";
+            return false;
+        }
+        LinkHostFile("GAME/DOOM.WAD", wad);
+        const char* suffix = game == 1 ? "" : "2";
+        for (const char* list : {"texts", "flats", "things"}) {
+            std::string name = std::string(list) + suffix + ".raw";
+            std::string shipped = std::string(KALDO_OUTPUT_DIR) + "/" + name;
+            if (!std::filesystem::exists(shipped)) {
+                ADD_FAILURE() << shipped << " is not built";
+                return false;
+            }
+            LinkHostFile("KALDO/" + name, shipped);
+        }
+        return true;
+    }
+
+    std::vector<std::string> Lines(const std::string& relative) {
+        std::string text = ReadHostFile(relative);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find("\r\n", start);
+            EXPECT_NE(end, std::string::npos) << relative << ": a line without CR LF";
+            if (end == std::string::npos) {
+                break;
+            }
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+        for (const std::string& each : lines) {
+            if (each == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // One index line per name-list line, in the list's order.
+    void ExpectLinePerListLine(const std::string& list, const std::string& index) {
+        std::string text = ReadHostFile(list);
+        size_t listLines = 0;
+        for (size_t i = 0; i < text.size(); i++) {
+            if (text[i] == '\n' || (i + 1 == text.size())) {
+                listLines++;
+            }
+        }
+        EXPECT_EQ(Lines(index).size(), listLines) << index;
+    }
+
+    void Compile(int game) {
+        testing::internal::CaptureStdout();
+        CompileGameWad(game, "C:\\GAME\\DOOM.WAD");
+        std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_NE(shown.find("Finished compiling data."), std::string::npos);
+    }
+};
+
+TEST_F(CompilerFreedoomTest, Freedoom1AsDoom) {
+    std::string reason;
+    if (!LinkGame(1, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    Compile(1);
+    EXPECT_TRUE(Holds(Lines("KALDO/texts.dat"), "STARTAN3 128 128 2 10421322"));
+    EXPECT_TRUE(Holds(Lines("KALDO/flats.dat"), "FLOOR4_8 26727792"));
+    EXPECT_TRUE(Holds(Lines("KALDO/things.dat"), "0001 016 16147484  1847 Player 1 start"));
+    std::vector<std::string> patches = Lines("KALDO/patches.dat");
+    ASSERT_EQ(patches.size(), 994u);
+    EXPECT_EQ(patches[0], "25096912 2520");
+    ExpectLinePerListLine("KALDO/texts.raw", "KALDO/texts.dat");
+    ExpectLinePerListLine("KALDO/flats.raw", "KALDO/flats.dat");
+    ExpectLinePerListLine("KALDO/things.raw", "KALDO/things.dat");
+    EXPECT_EQ(CompiledTextureCount, 903); // TEXTURE1 and TEXTURE2 together
+    ExpectNoTemporaryFiles();
+}
+
+TEST_F(CompilerFreedoomTest, Freedoom2AsDoomII) {
+    std::string reason;
+    if (!LinkGame(2, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    Compile(2);
+    std::vector<std::string> patches = Lines("KALDO/patches2.dat");
+    EXPECT_EQ(patches.size(), 995u);
+    ExpectLinePerListLine("KALDO/texts2.raw", "KALDO/texts2.dat");
+    ExpectLinePerListLine("KALDO/flats2.raw", "KALDO/flats2.dat");
+    ExpectLinePerListLine("KALDO/things2.raw", "KALDO/things2.dat");
+    EXPECT_FALSE(HostFileExists("KALDO/texts.dat")); // the Doom files are not written
+    ExpectNoTemporaryFiles();
+}
+
+// The driver runs the same compile as a program: exit code 0, then 1 once a
+// name is missing, with the old index files kept.
+TEST_F(CompilerFreedoomTest, DriverCompilesAndFails) {
+    std::string reason;
+    if (!LinkGame(1, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    std::string driver = std::string(KALDO_BUILD_DIR) + "/tests/compile_data";
+    std::string command = "KALDO_DRIVES='C=" + root.string() + "' " + driver +
+                          " 1 'C:\\GAME\\DOOM.WAD' 'C:\\KALDO' > " + (root / "out.txt").string() +
+                          " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadHostFile("out.txt");
+    std::string texts = ReadHostFile("KALDO/texts.dat");
+    EXPECT_NE(texts.find("STARTAN3 128 128 2 10421322\r\n"), std::string::npos);
+
+    std::filesystem::remove(HostPath("KALDO/flats.raw"));
+    WriteHostFile("KALDO/flats.raw", "FLOOR4_8\r\nNOSUCH\r\n");
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadHostFile("out.txt").find("Flat: NOSUCH not in array!\n"), std::string::npos);
+    EXPECT_EQ(ReadHostFile("KALDO/texts.dat"), texts);
+    ExpectNoTemporaryFiles();
+}
