@@ -6,28 +6,12 @@
 #include <algorithm>
 
 #include "platform/run_time.h"
+#include "ui/sound_unit.h"
 
-// PROVISIONAL until the settings and text utilities land.
+// PROVISIONAL until the settings land.
 std::string KaldoPath;
 std::string DoomPath;
 std::string Doom2Path;
-static std::string& UpperCaseText(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
-    }
-    return text;
-}
-static std::string IntToText(int32_t n) {
-    return std::to_string(n);
-}
-// PROVISIONAL until LoadLump lands.
-static void LoadLump(int16_t file, int32_t offset, uint32_t n, LumpBuffer& buffer) {
-    BufferAlloc(buffer, n);
-    CheckDosResult(DosSeekFile(file, offset));
-    CheckDosResult(DosReadExact(file, buffer.data.data(), n));
-}
 
 std::vector<LumpNameEntry> LumpNameTable;
 int32_t CompiledTextureCount = 0;
@@ -171,6 +155,12 @@ static void DropTemporaryFiles() {
 
 // ---- reading the main WAD --------------------------------------------------
 
+// n bytes of the main WAD at a position; a read error (past the end included)
+// ends the program with the run time's error number.
+static void ReadWadBlock(int32_t position, uint32_t n, LumpBuffer& buffer) {
+    CheckDosResult(LoadLump(MainWadFile, position, n, buffer));
+}
+
 void LoadLumpHere(int16_t file, uint32_t n, LumpBuffer& buffer) {
     BufferAlloc(buffer, n);
     CheckDosResult(DosReadExact(file, buffer.data.data(), n));
@@ -180,7 +170,7 @@ void LoadLumpHere(int16_t file, uint32_t n, LumpBuffer& buffer) {
 // count; a directory that runs past the end of the file is a read error.
 static void ReadDirectory() {
     LumpBuffer header;
-    LoadLump(MainWadFile, 0, 12, header);
+    ReadWadBlock(0, 12, header);
     int32_t ident;
     int32_t count;
     BufferGetLong(header, ident);
@@ -267,7 +257,7 @@ static int32_t FindEndMarker(int32_t start, const std::string& marker, bool pref
 // `count` 32-bit values from a WAD position.
 static std::vector<int32_t> ReadLongs(int32_t position, int32_t count) {
     LumpBuffer buffer;
-    LoadLump(MainWadFile, position, static_cast<uint32_t>(count) * 4, buffer);
+    ReadWadBlock(position, static_cast<uint32_t>(count) * 4, buffer);
     std::vector<int32_t> values(count);
     for (int32_t& value : values) {
         BufferGetLong(buffer, value);
@@ -283,7 +273,7 @@ static int32_t LumpRecordCount(const DirectoryEntry& lump, int32_t recordSize) {
         FailCompile(EchoName(lump.Name) + " is damaged!");
     }
     LumpBuffer buffer;
-    LoadLump(MainWadFile, lump.Position, 4, buffer);
+    ReadWadBlock(lump.Position, 4, buffer);
     int32_t count;
     BufferGetLong(buffer, count);
     BufferFree(buffer);
@@ -395,7 +385,7 @@ static void CompileTextures(const GameDataFiles& files, const MarkerIndexes& mar
     CompiledTextureCount = static_cast<int32_t>(LumpNameTable.size());
     for (LumpNameEntry& entry : LumpNameTable) {
         LumpBuffer head;
-        LoadLump(MainWadFile, entry.Offset, 22, head);
+        ReadWadBlock(entry.Offset, 22, head);
         std::string name;
         int32_t skipped;
         BufferGetName8(head, name);
@@ -444,7 +434,7 @@ static void CompilePatches(const GameDataFiles& files, const MarkerIndexes& mark
     }
     CreateIndexFile(files.PatchTemp);
     LumpBuffer buffer;
-    LoadLump(MainWadFile, patchNames.Position + 4, static_cast<uint32_t>(nameCount) * 8, buffer);
+    ReadWadBlock(patchNames.Position + 4, static_cast<uint32_t>(nameCount) * 8, buffer);
     for (int32_t k = 0; k < nameCount; k++) {
         std::string raw;
         BufferGetName8(buffer, raw);
