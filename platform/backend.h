@@ -1,0 +1,56 @@
+#ifndef KALDO_PLATFORM_BACKEND_H
+#define KALDO_PLATFORM_BACKEND_H
+
+// The backend shows the machine state (video memory, mouse cursor, speaker)
+// to a user or a test and feeds host input into it (key buffer, shift state,
+// mouse driver). KALDO_VIDEO chooses it: "sdl" (a window), "headless" (in
+// memory, virtual clock, input from the KALDO_SCRIPT script) or "terminal"
+// (the text screen in the terminal); without it, sdl when a display is there
+// and the program was built with SDL, else headless.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class BackendKind {
+    None,     // no backend started: polls only let time pass (unit tests)
+    Headless, // memory only, virtual clock, script input
+    Sdl,      // a window
+    Terminal, // the text screen in a terminal
+};
+
+extern BackendKind ActiveBackend; // backend: the one InitBackend started; None before
+
+// Starts the backend KALDO_VIDEO names (see above). A backend that cannot
+// start (no display for sdl, no terminal for terminal) ends the program with
+// a message on standard error and exit code 125, as does an unreadable or
+// wrong script; a headless run without KALDO_SCRIPT has an empty script.
+// Called once by each program's start, after the machine units' Init calls.
+void InitBackend();
+// Feeds waiting host input into the machine state and shows the screen when
+// it changed; when nothing changed it lets about a millisecond pass (sleeping
+// for a window or a terminal, on the virtual clock for headless) so that
+// waiting programs never spin. Headless: runs the script; once the script is
+// done and the program has gone on waiting for input a second, it ends the
+// program with "script ended" on standard error and exit code 124. Called
+// by every BIOS input service and by the clock's delay.
+void PollBackend();
+// Closes the window or gives the terminal back; the backend becomes None.
+// Called at exit (InitBackend registers it) and by tests.
+void CloseBackend();
+
+// The screen as a backend shows it: RenderScreen of video memory with the
+// mouse cursor composited over it while shown (the text cursor applied to its
+// cell, the graphics cursor's masks on the pixels' colours). Used by the
+// backends and for screenshots.
+void RenderShownScreen(std::vector<uint32_t>& rgb, int& width, int& height);
+// Writes RenderShownScreen as a PNG to the host file; false when it cannot.
+bool SaveScreenShot(const std::string& hostPath);
+
+// A pixel of the rendered screen (640x480, 640x400 text, 320x200) to the mouse
+// driver's virtual coordinates, and back (the pixel at the top left of what
+// the virtual point covers).
+void ScreenPointToMouse(int pixelX, int pixelY, int& mouseX, int& mouseY);
+void MouseToScreenPoint(int mouseX, int mouseY, int& pixelX, int& pixelY);
+
+#endif

@@ -1,0 +1,195 @@
+#include "platform/backends/headless/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+static std::vector<ScriptCommand> Commands;
+static size_t CommandIndex = 0;  // next command to run
+static size_t StrokeIndex = 0;   // next character of a `type`
+static bool ClickButtonDown = false; // a `click` has pressed its button, the release is next
+static int64_t NextStepTime = 0; // virtual milliseconds at which the next step is due
+static int64_t DoneSince = -1;   // virtual milliseconds when the script was found done
+static bool ShiftHeld = false;   // the script holds left Shift (`shift on`)
+static bool CtrlHeld = false;
+static bool AltHeld = false;
+
+void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
+    UseVirtualClock(true);
+    Commands = commands;
+    CommandIndex = 0;
+    StrokeIndex = 0;
+    ClickButtonDown = false;
+    NextStepTime = ClockMilliseconds();
+    DoneSince = -1;
+    ShiftHeld = false;
+    CtrlHeld = false;
+    AltHeld = false;
+}
+
+void StartHeadlessBackend(const char* scriptPath) {
+    std::vector<ScriptCommand> commands;
+    if (scriptPath != nullptr && scriptPath[0] != '\0') {
+        std::string error;
+        if (!LoadScript(scriptPath, commands, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(125);
+        }
+    }
+    StartHeadlessScript(commands);
+}
+
+bool HeadlessScriptDone() { return CommandIndex >= Commands.size(); }
+
+static void HoldKey(uint8_t scan, bool down) {
+    if (down) {
+        PressPcKey(scan, false);
+    } else {
+        ReleasePcKey(scan, false);
+    }
+}
+
+// Presses and releases one key, holding for it the modifiers that the script
+// does not hold already.
+static void StrikeKey(const KeyStroke& stroke) {
+    bool wantShift = stroke.shift;
+    if (stroke.letter && (KeyShiftFlags & ShiftCapsLock)) {
+        wantShift = !wantShift;
+    }
+    bool pressCtrl = stroke.ctrl && !CtrlHeld;
+    bool pressAlt = stroke.alt && !AltHeld;
+    bool pressShift = wantShift && !ShiftHeld;
+    if (pressCtrl) {
+        HoldKey(ScanCtrl, true);
+    }
+    if (pressAlt) {
+        HoldKey(ScanAlt, true);
+    }
+    if (pressShift) {
+        HoldKey(ScanLeftShift, true);
+    }
+    PressPcKey(stroke.scan, stroke.extended);
+    ReleasePcKey(stroke.scan, stroke.extended);
+    if (pressShift) {
+        HoldKey(ScanLeftShift, false);
+    }
+    if (pressAlt) {
+        HoldKey(ScanAlt, false);
+    }
+    if (pressCtrl) {
+        HoldKey(ScanCtrl, false);
+    }
+}
+
+static void HoldModifier(uint8_t scan, bool on, bool& held) {
+    if (on != held) {
+        HoldKey(scan, on);
+        held = on;
+    }
+}
+
+static void MoveTo(const ScriptCommand& command) {
+    int x = 0;
+    int y = 0;
+    ScreenPointToMouse(command.x, command.y, x, y);
+    MoveMouseDriverTo(x, y);
+}
+
+static void FinishCommand(int64_t nextTime) {
+    ++CommandIndex;
+    StrokeIndex = 0;
+    NextStepTime = nextTime;
+}
+
+static void RunStep(int64_t now) {
+    const ScriptCommand& command = Commands[CommandIndex];
+    int64_t gap = now + ScriptInputGapMs;
+    switch (command.verb) {
+    case ScriptVerb::Key:
+        StrikeKey(command.strokes[0]);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Type:
+        StrikeKey(command.strokes[StrokeIndex]);
+        ++StrokeIndex;
+        if (StrokeIndex >= command.strokes.size()) {
+            FinishCommand(gap);
+        } else {
+            NextStepTime = gap;
+        }
+        break;
+    case ScriptVerb::Move:
+        MoveTo(command);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Down:
+        SetMouseDriverButtons(MouseDriverButtons | command.button);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Up:
+        SetMouseDriverButtons(MouseDriverButtons & ~command.button);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Click:
+        if (!ClickButtonDown) {
+            MoveTo(command);
+            SetMouseDriverButtons(MouseDriverButtons | command.button);
+            ClickButtonDown = true;
+            NextStepTime = gap;
+        } else {
+            SetMouseDriverButtons(MouseDriverButtons & ~command.button);
+            ClickButtonDown = false;
+            FinishCommand(gap);
+        }
+        break;
+    case ScriptVerb::Shift:
+        HoldModifier(ScanLeftShift, command.on, ShiftHeld);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Ctrl:
+        HoldModifier(ScanCtrl, command.on, CtrlHeld);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Alt:
+        HoldModifier(ScanAlt, command.on, AltHeld);
+        FinishCommand(gap);
+        break;
+    case ScriptVerb::Wait:
+        FinishCommand(now + command.ms);
+        break;
+    case ScriptVerb::Shot:
+        if (!SaveScreenShot(command.path)) {
+            std::fprintf(stderr, "script line %d: cannot write %s\n", command.line,
+                         command.path.c_str());
+            std::exit(125);
+        }
+        FinishCommand(now);
+        break;
+    case ScriptVerb::End:
+        CommandIndex = Commands.size();
+        break;
+    }
+}
+
+void PollHeadlessBackend() {
+    AdvanceVirtualClock(1);
+    int64_t now = ClockMilliseconds();
+    if (HeadlessScriptDone()) {
+        if (DoneSince < 0) {
+            DoneSince = now;
+        } else if (now - DoneSince >= ScriptEndGraceMs) {
+            std::fflush(stdout);
+            std::fputs("script ended\n", stderr);
+            std::exit(124);
+        }
+        return;
+    }
+    if (now >= NextStepTime) {
+        RunStep(now);
+    }
+}
