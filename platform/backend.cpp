@@ -26,11 +26,13 @@ static bool CloseRegistered = false;
     std::exit(125);
 }
 
+#ifdef KALDO_HAVE_SDL
 static bool DisplayPresent() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
+#endif
 
 static void StartHeadless() {
     StartHeadlessBackend(std::getenv("KALDO_SCRIPT"));
@@ -116,7 +118,9 @@ void CloseBackend() {
     ActiveBackend = BackendKind::None;
 }
 
-static bool MaskBit(uint16_t word, int column) { return (word & (0x8000 >> column)) != 0; }
+static bool MaskBit(uint16_t word, int column) {
+    return (word & (0x8000 >> column)) != 0;
+}
 
 static uint32_t PaletteColour(int index) {
     uint32_t colour = 0;
@@ -177,16 +181,24 @@ static void CompositePictureCursor(std::vector<uint32_t>& rgb) {
     }
 }
 
+void ShownTextCells(std::vector<uint16_t>& cells) {
+    cells.assign(TextCells, TextCells + TextColumns * TextRows);
+    if (!MouseCursorShown()) {
+        return;
+    }
+    int column = MouseDriverX / 8;
+    int row = MouseDriverY / 8;
+    if (column >= 0 && column < TextColumns && row >= 0 && row < TextRows) {
+        uint16_t& cell = cells[row * TextColumns + column];
+        cell = static_cast<uint16_t>((cell & MouseTextScreenMask) ^ MouseTextCursorMask);
+    }
+}
+
 void RenderShownScreen(std::vector<uint32_t>& rgb, int& width, int& height) {
     bool cursor = MouseCursorShown() && VideoRefreshOn;
     if (cursor && VideoMode == VideoModeText) {
-        std::vector<uint16_t> cells(TextCells, TextCells + TextColumns * TextRows);
-        int column = MouseDriverX / 8;
-        int row = MouseDriverY / 8;
-        if (column >= 0 && column < TextColumns && row >= 0 && row < TextRows) {
-            uint16_t& cell = cells[row * TextColumns + column];
-            cell = static_cast<uint16_t>((cell & MouseTextScreenMask) ^ MouseTextCursorMask);
-        }
+        std::vector<uint16_t> cells;
+        ShownTextCells(cells);
         RenderTextCells(cells.data(), rgb, width, height);
         return;
     }
@@ -196,8 +208,7 @@ void RenderShownScreen(std::vector<uint32_t>& rgb, int& width, int& height) {
     }
     if (VideoMode == VideoModeGraphics && width == GraphWidth && height == GraphHeight) {
         CompositeGraphicsCursor(rgb);
-    } else if (VideoMode == VideoModePicture && width == PictureWidth &&
-               height == PictureHeight) {
+    } else if (VideoMode == VideoModePicture && width == PictureWidth && height == PictureHeight) {
         CompositePictureCursor(rgb);
     }
 }

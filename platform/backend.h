@@ -44,6 +44,10 @@ void CloseBackend();
 // cell, the graphics cursor's masks on the pixels' colours). Used by the
 // backends and for screenshots.
 void RenderShownScreen(std::vector<uint32_t>& rgb, int& width, int& height);
+// The text cells as shown: a copy of TextCells with the mouse's text cursor
+// applied to its cell while the cursor is shown. Used by RenderShownScreen
+// and the terminal backend.
+void ShownTextCells(std::vector<uint16_t>& cells);
 // Writes RenderShownScreen as a PNG to the host file; false when it cannot.
 bool SaveScreenShot(const std::string& hostPath);
 

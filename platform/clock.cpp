@@ -1,8 +1,9 @@
 #include "platform/clock.h"
 
+#include "platform/backend.h"
+
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 constexpr int64_t MillisecondsPerDay = int64_t(ClockHundredthsPerDay) * 10;
 constexpr int64_t VirtualStartOfDay = 12 * 3600 * 1000; // noon: far from the midnight wrap
@@ -61,9 +62,10 @@ void AdvanceVirtualClock(uint32_t milliseconds) {
 }
 
 void ClockDelay(uint32_t milliseconds) {
-    if (VirtualClock) {
-        AdvanceVirtualClock(milliseconds);
-        return;
+    // The backend's polls let the time pass (a millisecond each when nothing
+    // happens), so a window stays alive and a headless script goes on meanwhile.
+    int64_t start = ClockMilliseconds();
+    while (ClockMilliseconds() - start < int64_t(milliseconds)) {
+        PollBackend();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -22,10 +22,10 @@ constexpr uint8_t ShiftInsert = 0x80;
 
 // Make codes of the keys the keyboard unit itself looks at.
 constexpr uint8_t ScanEsc = 0x01;
-constexpr uint8_t ScanCtrl = 0x1D;  // left Ctrl; with the E0 prefix the right one
+constexpr uint8_t ScanCtrl = 0x1D; // left Ctrl; with the E0 prefix the right one
 constexpr uint8_t ScanLeftShift = 0x2A;
 constexpr uint8_t ScanRightShift = 0x36;
-constexpr uint8_t ScanAlt = 0x38;   // left Alt; with the E0 prefix the right one
+constexpr uint8_t ScanAlt = 0x38; // left Alt; with the E0 prefix the right one
 constexpr uint8_t ScanCapsLock = 0x3A;
 constexpr uint8_t ScanNumLock = 0x45;
 constexpr uint8_t ScanScrollLock = 0x46; // with the E0 prefix: Ctrl+Pause, the Break key

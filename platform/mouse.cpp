@@ -178,7 +178,9 @@ void SetMouseDriverTextCursor(int kind, uint16_t screenMask, uint16_t cursorMask
     ++MouseDriverChanges;
 }
 
-bool MouseCursorShown() { return MouseDriverInstalled && MouseDriverCounter == 0; }
+bool MouseCursorShown() {
+    return MouseDriverInstalled && MouseDriverCounter == 0;
+}
 
 void MoveMouseDriverTo(int x, int y) {
     if (!MouseDriverInstalled) {

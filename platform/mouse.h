@@ -13,28 +13,28 @@
 
 constexpr int MouseCursorRows = 16; // rows (16-bit words) of each graphics cursor mask
 
-extern bool MouseDriverInstalled;       // mouse: false with KALDO_MOUSE=none; set by InitMouse
-extern int MouseDriverCounter;          // mouse: the show counter; 0 shows the cursor, below 0
-                                        // hides it; never above 0
-extern int MouseDriverX;                // mouse: virtual x, MouseDriverMinX-MouseDriverMaxX
-extern int MouseDriverY;                // mouse: virtual y, MouseDriverMinY-MouseDriverMaxY
-extern uint16_t MouseDriverButtons;     // mouse: bit 0 left, bit 1 right; no other bit
-extern int MouseDriverMinX;             // mouse: limits of the position, min <= max
+extern bool MouseDriverInstalled;   // mouse: false with KALDO_MOUSE=none; set by InitMouse
+extern int MouseDriverCounter;      // mouse: the show counter; 0 shows the cursor, below 0
+                                    // hides it; never above 0
+extern int MouseDriverX;            // mouse: virtual x, MouseDriverMinX-MouseDriverMaxX
+extern int MouseDriverY;            // mouse: virtual y, MouseDriverMinY-MouseDriverMaxY
+extern uint16_t MouseDriverButtons; // mouse: bit 0 left, bit 1 right; no other bit
+extern int MouseDriverMinX;         // mouse: limits of the position, min <= max
 extern int MouseDriverMaxX;
 extern int MouseDriverMinY;
 extern int MouseDriverMaxY;
-extern int MouseHotSpotX;               // mouse: cursor pixel at the position, from its left
-extern int MouseHotSpotY;               // mouse: cursor pixel at the position, from its top
+extern int MouseHotSpotX; // mouse: cursor pixel at the position, from its left
+extern int MouseHotSpotY; // mouse: cursor pixel at the position, from its top
 extern uint16_t MouseScreenMask[MouseCursorRows]; // mouse: ANDed onto the screen; word 0 the
                                                   // top row, bit 15 the leftmost pixel
 extern uint16_t MouseCursorMask[MouseCursorRows]; // mouse: XORed on after the screen mask
-extern uint16_t MouseTextScreenMask;    // mouse: text cursor, ANDed with the cell word
-                                        // (attribute high, character low)
-extern uint16_t MouseTextCursorMask;    // mouse: text cursor, XORed on after the AND
-extern uint32_t MouseDriverChanges;     // mouse: grows whenever the cursor's look or place
-                                        // changes, so that a backend draws again
-extern uint32_t MousePositionSets;      // mouse: grows when the program sets the position, so
-                                        // that a backend moves the host pointer there
+extern uint16_t MouseTextScreenMask;              // mouse: text cursor, ANDed with the cell word
+                                                  // (attribute high, character low)
+extern uint16_t MouseTextCursorMask;              // mouse: text cursor, XORed on after the AND
+extern uint32_t MouseDriverChanges; // mouse: grows whenever the cursor's look or place
+                                    // changes, so that a backend draws again
+extern uint32_t MousePositionSets;  // mouse: grows when the program sets the position, so
+                                    // that a backend moves the host pointer there
 
 // Full reset: reads KALDO_MOUSE ("none": no driver), then the driver's reset.
 // Called by each program's start and by tests.

@@ -136,8 +136,8 @@ std::vector<KeyCase> NamedKeyCases() {
             uint8_t scan = static_cast<uint8_t>(firstScan[row] + i);
             uint16_t control = static_cast<uint16_t>(scan << 8 | (letter - 'A' + 1));
             uint16_t alt = static_cast<uint16_t>(scan << 8);
-            cases.push_back({std::string("CTRL-") + letter, scan, false, WithCtrl, control,
-                             control});
+            cases.push_back(
+                {std::string("CTRL-") + letter, scan, false, WithCtrl, control, control});
             cases.push_back({std::string("ALT-") + letter, scan, false, WithAlt, alt, alt});
         }
     }
@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, EveryNamedKeyGivesTheBiosWord) {
             EXPECT_EQ(word, key.compatible) << key.name;
             EXPECT_EQ(BiosReadKey(), key.compatible) << key.name;
         }
-        EXPECT_EQ(KeyShiftFlags, 0) << key.name << " leaves modifiers set";
+        EXPECT_EQ(KeyShiftFlags & 0x0F, 0) << key.name << " leaves modifiers set";
     }
 }
 
@@ -256,15 +256,17 @@ TEST_F(KeyboardTest, CompatibleReadSkipsEnhancedOnlyKeys) {
 }
 
 std::vector<uint8_t> RawCodes;
-void RecordRawCode(uint8_t code) { RawCodes.push_back(code); }
+void RecordRawCode(uint8_t code) {
+    RawCodes.push_back(code);
+}
 void OtherHook(uint8_t) {}
 
 TEST_F(KeyboardTest, RawHookSeesMakeAndBreakCodesAndKeysStillArrive) {
     RawCodes.clear();
     EXPECT_EQ(SetRawKeyHook(OtherHook), nullptr);
     EXPECT_EQ(SetRawKeyHook(RecordRawCode), OtherHook) << "the hook it replaced";
-    PressPcKey(0x1E, false);  // A
-    PressPcKey(0x48, true);   // grey Up
+    PressPcKey(0x1E, false); // A
+    PressPcKey(0x48, true);  // grey Up
     ReleasePcKey(0x48, true);
     ReleasePcKey(0x1E, false);
     std::vector<uint8_t> expected = {0x1E, 0xE0, 0x48, 0xE0, 0xC8, 0x9E};

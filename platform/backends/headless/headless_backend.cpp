@@ -10,12 +10,12 @@
 #include "platform/mouse.h"
 
 static std::vector<ScriptCommand> Commands;
-static size_t CommandIndex = 0;  // next command to run
-static size_t StrokeIndex = 0;   // next character of a `type`
+static size_t CommandIndex = 0;      // next command to run
+static size_t StrokeIndex = 0;       // next character of a `type`
 static bool ClickButtonDown = false; // a `click` has pressed its button, the release is next
-static int64_t NextStepTime = 0; // virtual milliseconds at which the next step is due
-static int64_t DoneSince = -1;   // virtual milliseconds when the script was found done
-static bool ShiftHeld = false;   // the script holds left Shift (`shift on`)
+static int64_t NextStepTime = 0;     // virtual milliseconds at which the next step is due
+static int64_t DoneSince = -1;       // virtual milliseconds when the script was found done
+static bool ShiftHeld = false;       // the script holds left Shift (`shift on`)
 static bool CtrlHeld = false;
 static bool AltHeld = false;
 
@@ -44,53 +44,20 @@ void StartHeadlessBackend(const char* scriptPath) {
     StartHeadlessScript(commands);
 }
 
-bool HeadlessScriptDone() { return CommandIndex >= Commands.size(); }
+bool HeadlessScriptDone() {
+    return CommandIndex >= Commands.size();
+}
 
-static void HoldKey(uint8_t scan, bool down) {
-    if (down) {
+static void HoldModifier(uint8_t scan, bool on, bool& held) {
+    if (on == held) {
+        return;
+    }
+    if (on) {
         PressPcKey(scan, false);
     } else {
         ReleasePcKey(scan, false);
     }
-}
-
-// Presses and releases one key, holding for it the modifiers that the script
-// does not hold already.
-static void StrikeKey(const KeyStroke& stroke) {
-    bool wantShift = stroke.shift;
-    if (stroke.letter && (KeyShiftFlags & ShiftCapsLock)) {
-        wantShift = !wantShift;
-    }
-    bool pressCtrl = stroke.ctrl && !CtrlHeld;
-    bool pressAlt = stroke.alt && !AltHeld;
-    bool pressShift = wantShift && !ShiftHeld;
-    if (pressCtrl) {
-        HoldKey(ScanCtrl, true);
-    }
-    if (pressAlt) {
-        HoldKey(ScanAlt, true);
-    }
-    if (pressShift) {
-        HoldKey(ScanLeftShift, true);
-    }
-    PressPcKey(stroke.scan, stroke.extended);
-    ReleasePcKey(stroke.scan, stroke.extended);
-    if (pressShift) {
-        HoldKey(ScanLeftShift, false);
-    }
-    if (pressAlt) {
-        HoldKey(ScanAlt, false);
-    }
-    if (pressCtrl) {
-        HoldKey(ScanCtrl, false);
-    }
-}
-
-static void HoldModifier(uint8_t scan, bool on, bool& held) {
-    if (on != held) {
-        HoldKey(scan, on);
-        held = on;
-    }
+    held = on;
 }
 
 static void MoveTo(const ScriptCommand& command) {
@@ -111,11 +78,11 @@ static void RunStep(int64_t now) {
     int64_t gap = now + ScriptInputGapMs;
     switch (command.verb) {
     case ScriptVerb::Key:
-        StrikeKey(command.strokes[0]);
+        StrikeKeyStroke(command.strokes[0], ShiftHeld, CtrlHeld, AltHeld);
         FinishCommand(gap);
         break;
     case ScriptVerb::Type:
-        StrikeKey(command.strokes[StrokeIndex]);
+        StrikeKeyStroke(command.strokes[StrokeIndex], ShiftHeld, CtrlHeld, AltHeld);
         ++StrokeIndex;
         if (StrokeIndex >= command.strokes.size()) {
             FinishCommand(gap);

@@ -13,17 +13,17 @@ struct NamedKey {
 };
 
 static const NamedKey NamedKeys[] = {
-    {"ESC", 0x01, false},        {"ENTER", 0x1C, false},     {"TAB", 0x0F, false},
-    {"BACKSPACE", 0x0E, false},  {"SPACE", 0x39, false},     {"HOME", 0x47, true},
-    {"END", 0x4F, true},         {"PAGEUP", 0x49, true},     {"PAGEDOWN", 0x51, true},
-    {"UP", 0x48, true},          {"DOWN", 0x50, true},       {"LEFT", 0x4B, true},
-    {"RIGHT", 0x4D, true},       {"INSERT", 0x52, true},     {"DELETE", 0x53, true},
-    {"NUM*", 0x37, false},       {"NUM-", 0x4A, false},      {"NUM+", 0x4E, false},
-    {"CAPSLOCK", 0x3A, false},   {"NUMLOCK", 0x45, false},   {"SCROLLLOCK", 0x46, false},
-    {"F1", 0x3B, false},         {"F2", 0x3C, false},        {"F3", 0x3D, false},
-    {"F4", 0x3E, false},         {"F5", 0x3F, false},        {"F6", 0x40, false},
-    {"F7", 0x41, false},         {"F8", 0x42, false},        {"F9", 0x43, false},
-    {"F10", 0x44, false},        {"F11", 0x57, false},       {"F12", 0x58, false},
+    {"ESC", 0x01, false},       {"ENTER", 0x1C, false},   {"TAB", 0x0F, false},
+    {"BACKSPACE", 0x0E, false}, {"SPACE", 0x39, false},   {"HOME", 0x47, true},
+    {"END", 0x4F, true},        {"PAGEUP", 0x49, true},   {"PAGEDOWN", 0x51, true},
+    {"UP", 0x48, true},         {"DOWN", 0x50, true},     {"LEFT", 0x4B, true},
+    {"RIGHT", 0x4D, true},      {"INSERT", 0x52, true},   {"DELETE", 0x53, true},
+    {"NUM*", 0x37, false},      {"NUM-", 0x4A, false},    {"NUM+", 0x4E, false},
+    {"CAPSLOCK", 0x3A, false},  {"NUMLOCK", 0x45, false}, {"SCROLLLOCK", 0x46, false},
+    {"F1", 0x3B, false},        {"F2", 0x3C, false},      {"F3", 0x3D, false},
+    {"F4", 0x3E, false},        {"F5", 0x3F, false},      {"F6", 0x40, false},
+    {"F7", 0x41, false},        {"F8", 0x42, false},      {"F9", 0x43, false},
+    {"F10", 0x44, false},       {"F11", 0x57, false},     {"F12", 0x58, false},
 };
 
 bool KeyStrokeForCharacter(char c, KeyStroke& stroke) {
@@ -89,6 +89,44 @@ bool KeyStrokeForName(const std::string& name, KeyStroke& stroke) {
     return false;
 }
 
+static void HoldKey(uint8_t scan, bool down) {
+    if (down) {
+        PressPcKey(scan, false);
+    } else {
+        ReleasePcKey(scan, false);
+    }
+}
+
+void StrikeKeyStroke(const KeyStroke& stroke, bool shiftHeld, bool ctrlHeld, bool altHeld) {
+    bool wantShift = stroke.shift;
+    if (stroke.letter && (KeyShiftFlags & ShiftCapsLock)) {
+        wantShift = !wantShift;
+    }
+    bool pressCtrl = stroke.ctrl && !ctrlHeld;
+    bool pressAlt = stroke.alt && !altHeld;
+    bool pressShift = wantShift && !shiftHeld;
+    if (pressCtrl) {
+        HoldKey(ScanCtrl, true);
+    }
+    if (pressAlt) {
+        HoldKey(ScanAlt, true);
+    }
+    if (pressShift) {
+        HoldKey(ScanLeftShift, true);
+    }
+    PressPcKey(stroke.scan, stroke.extended);
+    ReleasePcKey(stroke.scan, stroke.extended);
+    if (pressShift) {
+        HoldKey(ScanLeftShift, false);
+    }
+    if (pressAlt) {
+        HoldKey(ScanAlt, false);
+    }
+    if (pressCtrl) {
+        HoldKey(ScanCtrl, false);
+    }
+}
+
 static bool ParseNumber(const std::string& text, uint32_t limit, uint32_t& value) {
     if (text.empty() || text.size() > 9) {
         return false;
@@ -130,8 +168,7 @@ static bool ParsePoint(const std::vector<std::string>& words, ScriptCommand& com
     return true;
 }
 
-int ParseScriptLine(const std::string& text, int line, ScriptCommand& command,
-                    std::string& error) {
+int ParseScriptLine(const std::string& text, int line, ScriptCommand& command, std::string& error) {
     std::string body = text;
     while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) {
         body.pop_back();

@@ -38,17 +38,16 @@ struct ScriptCommand {
     std::vector<KeyStroke> strokes;    // script: key (one) and type (one per character)
     int x = 0;                         // script: move and click, screen pixel, >= 0
     int y = 0;
-    uint16_t button = 1;               // script: down, up and click: 1 left, 2 right
-    bool on = false;                   // script: shift, ctrl, alt
-    uint32_t ms = 0;                   // script: wait
-    std::string path;                  // script: shot, host path of the PNG
+    uint16_t button = 1; // script: down, up and click: 1 left, 2 right
+    bool on = false;     // script: shift, ctrl, alt
+    uint32_t ms = 0;     // script: wait
+    std::string path;    // script: shot, host path of the PNG
 };
 
 // Parses one line into `command`. Returns 1 for a command, 0 for a blank or
 // comment line, and -1 with `error` set (without the line number) when the
 // line is wrong.
-int ParseScriptLine(const std::string& text, int line, ScriptCommand& command,
-                    std::string& error);
+int ParseScriptLine(const std::string& text, int line, ScriptCommand& command, std::string& error);
 // Reads a script from the host file `hostPath`. False with `error` ("script
 // line N: ..." or "cannot read script ...") when the file cannot be read or a
 // line is wrong; the commands read so far are then of no use.
@@ -61,5 +60,10 @@ bool KeyStrokeForName(const std::string& name, KeyStroke& stroke);
 // The key that types the printable ASCII character `c` (US layout); false
 // for any other character.
 bool KeyStrokeForCharacter(char c, KeyStroke& stroke);
+// Presses and releases the stroke's key through the keyboard interrupt,
+// holding around it the modifiers it needs that are not held already (a
+// letter's Shift turned round under Caps Lock). Called by the headless
+// runner and the terminal backend.
+void StrikeKeyStroke(const KeyStroke& stroke, bool shiftHeld, bool ctrlHeld, bool altHeld);
 
 #endif

@@ -1,0 +1,44 @@
+#ifndef KALDO_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
+#define KALDO_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
+
+// The terminal backend: the 80x25 text screen drawn in the terminal with ANSI
+// colours and code page 437 shown as Unicode, keys (and mouse reports, where
+// the terminal sends them) read from the terminal. The graphics screens are
+// not shown; the terminal is blank while one is set.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/backends/headless/script.h"
+
+// One decoded piece of terminal input.
+struct TerminalInput {
+    bool isKey = false;   // terminal: `stroke` is a key that was typed
+    KeyStroke stroke;     // terminal: the PC key for it
+    bool isMouse = false; // terminal: a mouse report (xterm SGR form)
+    int column = 0;       // terminal: mouse cell, 1-based
+    int row = 0;
+    int button = -1;      // terminal: 0 left, 1 middle, 2 right; -1 motion only
+    bool pressed = false; // terminal: the button went down (false: came up)
+};
+
+// Decodes the next key or mouse report at the start of `bytes`. Returns the
+// bytes it used (a sequence it does not know is used up without input), or 0
+// when the bytes end inside a sequence and `complete` is false (wait for
+// more). With `complete`, a lone ESC is the Esc key.
+size_t DecodeTerminalInput(const std::string& bytes, bool complete, TerminalInput& input);
+// The UTF-8 text that shows code page 437 character `c` (NUL as a blank).
+const char* Cp437ToUtf8(unsigned char c);
+
+// Puts the terminal in raw mode on the alternate screen with mouse reports
+// on. False with `error` when standard input or output is not a terminal.
+// Called by InitBackend.
+bool StartTerminalBackend(std::string& error);
+// Reads the terminal's input into the keyboard and mouse driver, draws the
+// text screen's changed cells, and waits about a millisecond for input when
+// nothing changed. Called by PollBackend.
+void PollTerminalBackend();
+// Gives the terminal back as it was. Called by CloseBackend.
+void CloseTerminalBackend();
+
+#endif
