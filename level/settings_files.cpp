@@ -1,0 +1,103 @@
+#include "level/settings_files.h"
+
+#include "level/settings_lines.h"
+#include "platform/dos.h"
+#include "platform/run_time.h"
+#include "ui/file_util.h"
+
+std::string JoinDosPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) {
+        return name;
+    }
+    if (dir.back() == '\\') {
+        return dir + name;
+    }
+    return dir + "\\" + name;
+}
+
+std::string ReplacementTempPath(const std::string& path) {
+    std::string name = FileNamePart(path);
+    std::size_t dot = name.find('.');
+    std::string base = (dot == std::string::npos) ? name.substr(0, 8) : name.substr(0, dot);
+    return JoinDosPath(DirectoryPart(path), base + ".~~~");
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    return std::vector<uint8_t>(data.begin(), data.end());
+}
+
+std::vector<std::string> ReadSettingsFile(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        std::size_t next = (end == std::string::npos) ? data.size() : end + 1;
+        if (end == std::string::npos) {
+            end = data.size();
+        }
+        if (end > start && data[end - 1] == '\r') {
+            end--;
+        }
+        std::string line = data.substr(start, end - start);
+        if (line.size() > SettingsLineLimit) {
+            line.resize(SettingsLineLimit);
+        }
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+// Ends the program with the run time's error after removing the unfinished
+// temporary file, so the user's file and folder stay as they were.
+[[noreturn]] static void FailReplacingWrite(int16_t handle, const std::string& temp,
+                                            uint16_t code) {
+    if (handle != DosNoHandle) {
+        DosCloseFile(handle);
+    }
+    DosDeleteFile(temp);
+    RunError(code);
+}
+
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string temp = ReplacementTempPath(path);
+    int16_t handle = DosNoHandle;
+    uint16_t code = DosCreateFile(temp, &handle);
+    if (code != DosOk) {
+        RunError(code);
+    }
+    if (!bytes.empty()) {
+        code = DosWriteFile(handle, bytes.data(), uint32_t(bytes.size()));
+        if (code != DosOk) {
+            FailReplacingWrite(handle, temp, code);
+        }
+    }
+    code = DosCloseFile(handle);
+    if (code != DosOk) {
+        FailReplacingWrite(DosNoHandle, temp, code);
+    }
+    code = DosReplaceFile(temp, path);
+    if (code != DosOk) {
+        FailReplacingWrite(DosNoHandle, temp, code);
+    }
+}
+
+void WriteSettingsFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::vector<uint8_t> bytes;
+    for (const std::string& line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+    }
+    WriteFileReplacing(path, bytes);
+}
+
+void CreateEmptyFile(const std::string& path) {
+    int16_t handle = DosNoHandle;
+    CheckDosResult(DosCreateFile(path, &handle));
+    CheckDosResult(DosCloseFile(handle));
+}

@@ -1,0 +1,38 @@
+// Whole-file reads and writes of the settings files over the DOS layer: text
+// lines in, CR LF lines out, and writes that never truncate a file in place.
+#ifndef KALDO_LEVEL_SETTINGS_FILES_H
+#define KALDO_LEVEL_SETTINGS_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// dir + "\" + name, without doubling a "\" that dir already ends in; name
+// alone when dir is empty.
+std::string JoinDosPath(const std::string& dir, const std::string& name);
+
+// The DOS path of the temporary file a replacing write goes through: the
+// target's directory and name with the extension "~~~" (DOS names here take no "$").
+std::string ReplacementTempPath(const std::string& path);
+
+// The lines of a text file, each without its line end (CR LF or LF) and cut
+// at 255 characters; a last line without a line end counts. Any error, a
+// missing file included, ends the program with the run time's error.
+std::vector<std::string> ReadSettingsFile(const std::string& path);
+
+// The whole file as bytes. Any error ends the program with the run time's error.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file beside path, closes it and renames it over
+// path, so a failed write leaves the old file whole (the temporary file is
+// removed). An error ends the program with the run time's error.
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// WriteFileReplacing of the lines, each ended by CR LF.
+void WriteSettingsFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Creates path anew with no content. An error ends the program with the run
+// time's error.
+void CreateEmptyFile(const std::string& path);
+
+#endif

@@ -1,0 +1,112 @@
+#include "level/settings_lines.h"
+#include "ui/sound_unit.h"
+
+const std::string ColourNames = "BLACK         "
+                                "DARK BLUE     "
+                                "DARK GREEN    "
+                                "DARK CYAN     "
+                                "DARK RED      "
+                                "DARK MAGENTA  "
+                                "BROWN         "
+                                "LIGHT GRAY    "
+                                "DARK GRAY     "
+                                "LIGHT BLUE    "
+                                "LIGHT GREEN   "
+                                "LIGHT CYAN    "
+                                "LIGHT RED     "
+                                "LIGHT MAGENTA "
+                                "YELLOW        "
+                                "WHITE         ";
+
+static const std::size_t ColourSlotWidth = 14;
+
+std::string SettingKey(const std::string& line) {
+    std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        return "";
+    }
+    return line.substr(0, equals);
+}
+
+std::string SettingValue(const std::string& line) {
+    std::size_t equals = line.find('=');
+    std::size_t start = (equals == std::string::npos) ? 0 : equals + 1;
+    if (line.size() <= start) {
+        return "";
+    }
+    return line.substr(start, line.size() - 1 - start);
+}
+
+std::string SectionName(const std::string& line) {
+    std::size_t close = line.find(']');
+    if (close == std::string::npos || close < 1) {
+        return "";
+    }
+    return line.substr(1, close - 1);
+}
+
+bool ParseDecimalInRange(const std::string& text, int32_t min, int32_t max, int32_t& value) {
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && text[pos] == '-') {
+        negative = true;
+        pos++;
+    }
+    if (pos == text.size()) {
+        return false;
+    }
+    int64_t number = 0;
+    for (; pos < text.size(); pos++) {
+        char c = text[pos];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+        if (number > 4294967296LL) {
+            return false; // far outside any range asked for
+        }
+    }
+    if (negative) {
+        number = -number;
+    }
+    if (number < min || number > max) {
+        return false;
+    }
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool TryParseSettingValue(const std::string& text, int16_t& value) {
+    std::string upper = text;
+    UpperCaseText(upper);
+    if (upper == "ON" || upper == "TRUE") {
+        value = 1;
+        return true;
+    }
+    if (upper == "OFF" || upper == "FALSE") {
+        value = 0;
+        return true;
+    }
+    int32_t number = 0;
+    if (ParseDecimalInRange(upper, -32768, 32767, number)) {
+        value = static_cast<int16_t>(number);
+        return true;
+    }
+    if (upper.empty()) {
+        return false;
+    }
+    std::size_t found = ColourNames.find(upper);
+    if (found == std::string::npos) {
+        return false;
+    }
+    value = static_cast<int16_t>(found / ColourSlotWidth);
+    return true;
+}
+
+int16_t ParseSettingValue(const std::string& text) {
+    int16_t value = 0;
+    if (!TryParseSettingValue(text, value)) {
+        return 0;
+    }
+    return value;
+}

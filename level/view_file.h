@@ -1,0 +1,56 @@
+// The view file beside each WAD (its name with the extension ".INF"): the
+// level edited, the view, grid and snap, the extra WADs for the game and the
+// place marks. Lines of the settings form, keys in exact case.
+#ifndef KALDO_LEVEL_VIEW_FILE_H
+#define KALDO_LEVEL_VIEW_FILE_H
+
+#include <string>
+
+#include "level/settings_lines.h"
+
+// Further WAD files for the game, DOS file names joined by single blanks; may be empty.
+extern std::string ExtraFiles;
+
+// ExtraFiles empty. Start-up and tests.
+void InitViewFile();
+
+// The view file's DOS path for a WAD path: its directory, the file-name part
+// up to and including its first "." (or its first 8 characters and "."), "INF".
+std::string InfFileName(const std::string& wadPath);
+
+// Writes the view file of wadPath from the current view, grid, snap,
+// ExtraFiles, CurrentLevelName and place marks, through a temporary file so a
+// failed write leaves the old file whole; does nothing for "UNTITLED.WAD".
+// An error ends the program with the run time's error. Leaving a file, shutdown.
+void WriteInf(const std::string& wadPath);
+
+// Empties ExtraFiles, then reads the view file of wadPath when there is one;
+// false when there is none. Every field is checked: a bad value is ignored or
+// takes the default (grid and snap sizes), zoom steps are held within the
+// view's limits, AddFile words that are not DOS file names are dropped. Place
+// marks the file does not name keep their state. A read error ends the
+// program with the run time's error. Opening a file, return from the game.
+bool ReadInf(const std::string& wadPath);
+
+// Copies the old WAD's view file byte for byte onto the new WAD's, replacing
+// any file there, when it exists and the WAD paths differ in more than letter
+// case. An error ends the program with the run time's error. Save as.
+void CopyInf(const std::string& oldWadPath, const std::string& newWadPath);
+
+// Marks all ten place marks as not in use. Start-up, new level, open.
+void ClearPlaceMarks();
+
+// True when word is a DOS file name the game can be handed: an optional drive,
+// "\"-separated 8.3 components of letters, digits, "_", "-" and "~" ("." and ".."
+// allowed as directories).
+bool IsHandOverFileName(const std::string& word);
+
+// The key and the value of a view-file line, as SettingKey and SettingValue.
+inline std::string InfKey(const std::string& line) {
+    return SettingKey(line);
+}
+inline std::string InfValue(const std::string& line) {
+    return SettingValue(line);
+}
+
+#endif
