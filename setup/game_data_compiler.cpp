@@ -1,9 +1,6 @@
 #include "setup/game_data_compiler.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-#include <algorithm>
 
 #include "platform/run_time.h"
 #include "ui/sound_unit.h"
@@ -153,17 +150,26 @@ static void DropTemporaryFiles() {
     DosExit(1);
 }
 
+// A file error ends the program with the run time's error number, after the
+// half-written index files have been dropped.
+static void CheckCompileIo(uint16_t code) {
+    if (code != DosOk) {
+        DropTemporaryFiles();
+        RunError(code);
+    }
+}
+
 // ---- reading the main WAD --------------------------------------------------
 
 // n bytes of the main WAD at a position; a read error (past the end included)
 // ends the program with the run time's error number.
 static void ReadWadBlock(int32_t position, uint32_t n, LumpBuffer& buffer) {
-    CheckDosResult(LoadLump(MainWadFile, position, n, buffer));
+    CheckCompileIo(LoadLump(MainWadFile, position, n, buffer));
 }
 
 void LoadLumpHere(int16_t file, uint32_t n, LumpBuffer& buffer) {
     BufferAlloc(buffer, n);
-    CheckDosResult(DosReadExact(file, buffer.data.data(), n));
+    CheckCompileIo(DosReadExact(file, buffer.data.data(), n));
 }
 
 // Reads the header and the whole directory, bounded by the header's lump
@@ -182,12 +188,12 @@ static void ReadDirectory() {
         return;
     }
     int32_t fileSize;
-    CheckDosResult(DosFileSize(MainWadFile, &fileSize));
+    CheckCompileIo(DosFileSize(MainWadFile, &fileSize));
     if (DirectoryPosition < 0 || DirectoryPosition > fileSize ||
         count > (fileSize - DirectoryPosition) / 16) {
-        RunError(DosReadFault);
+        CheckCompileIo(DosReadFault);
     }
-    CheckDosResult(DosSeekFile(MainWadFile, DirectoryPosition));
+    CheckCompileIo(DosSeekFile(MainWadFile, DirectoryPosition));
     LumpBuffer entries;
     LoadLumpHere(MainWadFile, static_cast<uint32_t>(count) * 16, entries);
     for (int32_t i = 0; i < count; i++) {
@@ -285,7 +291,7 @@ static int32_t LumpRecordCount(const DirectoryEntry& lump, int32_t recordSize) {
 
 // ---- name lists and index files -------------------------------------------
 
-// A file of the KALDO path; a path that is a drive's root ("C:\\") already ends in "\\".
+// A file of the KALDO path; a drive's root (C:\ and the like) already ends in a backslash.
 static std::string InKaldoPath(const char* name) {
     if (!KaldoPath.empty() && KaldoPath.back() == '\\') {
         return KaldoPath + name;
@@ -297,7 +303,7 @@ static std::string InKaldoPath(const char* name) {
 // dropped; a last line without a line end still counts.
 static std::vector<std::string> ReadNameList(const char* name) {
     std::string text;
-    CheckDosResult(DosReadWholeFile(InKaldoPath(name), &text));
+    CheckCompileIo(DosReadWholeFile(InKaldoPath(name), &text));
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -317,17 +323,17 @@ static std::vector<std::string> ReadNameList(const char* name) {
 
 static void CreateIndexFile(const char* tempName) {
     std::string path = InKaldoPath(tempName);
-    CheckDosResult(DosCreateFile(path, &IndexFile));
+    CheckCompileIo(DosCreateFile(path, &IndexFile));
     TempFiles.push_back(path);
 }
 
 static void WriteIndexLine(const std::string& text) {
     std::string line = text + "\r\n";
-    CheckDosResult(DosWriteFile(IndexFile, line.data(), static_cast<uint32_t>(line.size())));
+    CheckCompileIo(DosWriteFile(IndexFile, line.data(), static_cast<uint32_t>(line.size())));
 }
 
 static void CloseIndexFile() {
-    CheckDosResult(DosCloseFile(IndexFile));
+    CheckCompileIo(DosCloseFile(IndexFile));
     IndexFile = DosNoHandle;
 }
 
@@ -549,7 +555,7 @@ static void InstallIndexFiles(const GameDataFiles& files) {
     for (const auto& pair : pairs) {
         std::string temp = InKaldoPath(pair[0]);
         std::string final = InKaldoPath(pair[1]);
-        CheckDosResult(DosReplaceFile(temp, final));
+        CheckCompileIo(DosReplaceFile(temp, final));
     }
     TempFiles.clear();
 }
@@ -557,7 +563,7 @@ static void InstallIndexFiles(const GameDataFiles& files) {
 void CompileGameWad(int game, const std::string& mainWad) {
     const GameDataFiles& files = game == 1 ? DoomFiles : Doom2Files;
     OpenCompileWindow(30, 7, 11, "", " |Initialising...");
-    CheckDosResult(DosOpenFile(mainWad, DosOpenRead, &MainWadFile));
+    CheckCompileIo(DosOpenFile(mainWad, DosOpenRead, &MainWadFile));
     ReadDirectory();
     MarkerIndexes markers = FindMarkers(files);
     CloseCompileWindow();

@@ -465,3 +465,20 @@ TEST_F(GameDataCompilerTest, DamagedCountsEndTheCompileCleanly) {
         testing::ExitedWithCode(1), "PNAMES is damaged!\n");
     ExpectOldIndexFilesKept("");
 }
+
+TEST_F(GameDataCompilerTest, ReadErrorEndsWithTheRunTimeErrorAndKeepsOldFiles) {
+    WriteDoomFiles();
+    std::string bytes = built.wad.Bytes();
+    // PNAMES is read after texts.dat has been written: move it past the end.
+    size_t index = 0;
+    while (built.wad.lumps[index].name != "PNAMES") {
+        index++;
+    }
+    size_t directory = bytes.size() - 16 * built.wad.lumps.size();
+    bytes.replace(directory + 16 * index, 4, CompilerTestWad::Long(50000000));
+    WriteHostFile("GAME/DOOM.WAD", bytes);
+    WriteOldIndexFiles("");
+    EXPECT_EXIT(CompileGameWad(1, "C:\\GAME\\DOOM.WAD"), testing::ExitedWithCode(100),
+                "Runtime error 100");
+    ExpectOldIndexFilesKept("");
+}
