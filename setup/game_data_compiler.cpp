@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
+#include "level/kaldo_ini.h"
 #include "platform/run_time.h"
 #include "ui/sound_unit.h"
-
-// PROVISIONAL until the settings land.
-std::string KaldoPath;
-std::string DoomPath;
-std::string Doom2Path;
 
 std::vector<LumpNameEntry> LumpNameTable;
 int32_t CompiledTextureCount = 0;
@@ -291,19 +287,11 @@ static int32_t LumpRecordCount(const DirectoryEntry& lump, int32_t recordSize) {
 
 // ---- name lists and index files -------------------------------------------
 
-// A file of the KALDO path; a drive's root (C:\ and the like) already ends in a backslash.
-static std::string InKaldoPath(const char* name) {
-    if (!KaldoPath.empty() && KaldoPath.back() == '\\') {
-        return KaldoPath + name;
-    }
-    return KaldoPath + "\\" + name;
-}
-
 // The lines of a name list in the KALDO path; a line ends at LF, a CR before it
 // dropped; a last line without a line end still counts.
 static std::vector<std::string> ReadNameList(const char* name) {
     std::string text;
-    CheckCompileIo(DosReadWholeFile(InKaldoPath(name), &text));
+    CheckCompileIo(DosReadWholeFile(KaldoPathFile(name), &text));
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -322,7 +310,7 @@ static std::vector<std::string> ReadNameList(const char* name) {
 }
 
 static void CreateIndexFile(const char* tempName) {
-    std::string path = InKaldoPath(tempName);
+    std::string path = KaldoPathFile(tempName);
     CheckCompileIo(DosCreateFile(path, &IndexFile));
     TempFiles.push_back(path);
 }
@@ -553,8 +541,8 @@ static void InstallIndexFiles(const GameDataFiles& files) {
                                {files.FlatTemp, files.FlatIndex},
                                {files.ThingTemp, files.ThingIndex}};
     for (const auto& pair : pairs) {
-        std::string temp = InKaldoPath(pair[0]);
-        std::string final = InKaldoPath(pair[1]);
+        std::string temp = KaldoPathFile(pair[0]);
+        std::string final = KaldoPathFile(pair[1]);
         CheckCompileIo(DosReplaceFile(temp, final));
     }
     TempFiles.clear();

@@ -19,11 +19,6 @@
 #include "level/lump_buffer.h"
 #include "platform/dos.h"
 
-// PROVISIONAL until the settings land.
-extern std::string KaldoPath;
-extern std::string DoomPath;
-extern std::string Doom2Path;
-
 // One texture, patch lump, flat lump or sprite group found in the main WAD.
 struct LumpNameEntry {
     std::string Name;   // exactly 8 characters, upper case, NUL-padded

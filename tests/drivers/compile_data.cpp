@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "level/kaldo_ini.h"
 #include "platform/dos.h"
 #include "platform/run_time.h"
 #include "setup/game_data_compiler.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     InitRunTime();
     InitDos();
     SetDosProgram("SETUP.EXE", argc, argv);
+    InitKaldoIni();
     InitGameDataCompiler();
     std::string game = DosArgument(1);
     if (DosArgumentCount() != 3 || (game != "1" && game != "2")) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "level/kaldo_ini.h"
 #include "platform/dos.h"
 #include "setup/game_data_compiler.h"
 
@@ -25,6 +26,7 @@ class CompilerFixture : public testing::Test {
         std::filesystem::create_directory(root / "GAME");
         setenv("KALDO_DRIVES", ("C=" + root.string()).c_str(), 1);
         InitDos();
+        InitKaldoIni();
         InitGameDataCompiler();
         KaldoPath = "C:\\KALDO";
     }

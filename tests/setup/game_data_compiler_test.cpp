@@ -320,12 +320,16 @@ TEST_F(GameDataCompilerTest, DoomIICompileUsesItsOwnFilesAndSections) {
     pieces.doom2 = true;
     pieces.patchNames = {"LATEP", "WALLP"};
     built = BuildWad(pieces);
-    WriteHostFile("GAME/DOOM.WAD", built.wad.Bytes());
+    WriteHostFile("GAME/DOOM2.WAD", built.wad.Bytes());
     WriteHostFile("KALDO/texts2.raw", "WALL1\r\n");
     WriteHostFile("KALDO/flats2.raw", "LATEF\nFLOOR1"); // LF ends, no end on the last line
     WriteHostFile("KALDO/things2.raw", "3001 020 TROOA1 Imp\r\n");
     WriteOldIndexFiles(""); // the Doom files stay untouched
-    Compile(2);
+    DoomPath = "C:\\NOWHERE";
+    Doom2Path = "C:\\GAME"; // the main WAD is Doom2Path\doom2.wad
+    testing::internal::CaptureStdout();
+    CompileGameData(2);
+    testing::internal::GetCapturedStdout();
     const CompilerTestWad& wad = built.wad;
     EXPECT_EQ(ReadHostFile("KALDO/texts2.dat"),
               WithNul("WALL1") + " 64 128 1 " +
