@@ -66,8 +66,7 @@ int GraphMode();
 int GraphMaxX();
 int GraphMaxY();
 
-// Fills the whole screen with the background colour and resets the viewport
-// to the whole screen (clipping kept as it was).
+// Fills the whole screen with the background colour; the viewport stays.
 void ClearGraphScreen();
 // Fills the viewport with the background colour.
 void ClearGraphViewport();

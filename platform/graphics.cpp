@@ -1,0 +1,662 @@
+#include "platform/graphics.h"
+
+#include "platform/fonts/font8x8.h"
+#include "platform/fonts/stroked_font.h"
+#include "platform/planar_image.h"
+#include "platform/video.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+static bool GraphOpen = false;
+static GraphViewport Viewport = {0, 0, GraphWidth - 1, GraphHeight - 1, true};
+static int DrawColour = 15;
+static int BackgroundColour = 0;
+static int FillColour = 15;
+static int WriteMode = CopyWrite;
+static uint16_t LinePattern = 0xFFFF;
+static int LineWidth = NormalWidth;
+static int TextFont = DefaultFont;
+static int TextSize = 1;
+
+// The pixels a drawing may touch, in screen coordinates, set per call.
+static int ClipX1 = 0;
+static int ClipY1 = 0;
+static int ClipX2 = GraphWidth - 1;
+static int ClipY2 = GraphHeight - 1;
+
+// In XOR mode each pixel of one drawing is changed once, even where its
+// lines meet or overlap, so that the same drawing again removes it exactly.
+// A pixel is taken when its stamp differs from the drawing's number.
+static std::vector<uint32_t> PixelStamps;
+static uint32_t DrawingNumber = 0;
+
+static void BeginDrawing() {
+    if (Viewport.clip) {
+        ClipX1 = Viewport.x1;
+        ClipY1 = Viewport.y1;
+        ClipX2 = Viewport.x2;
+        ClipY2 = Viewport.y2;
+    } else {
+        ClipX1 = 0;
+        ClipY1 = 0;
+        ClipX2 = GraphWidth - 1;
+        ClipY2 = GraphHeight - 1;
+    }
+    DrawingNumber++;
+    if (DrawingNumber == 0 || PixelStamps.empty()) {
+        PixelStamps.assign(static_cast<size_t>(GraphWidth) * GraphHeight, 0);
+        DrawingNumber = 1;
+    }
+}
+
+static void EndDrawing() {
+    MarkVideoChanged();
+}
+
+// Plots the screen pixel (x, y) in `colour`, XORed when `xorMode`.
+static void Plot(int x, int y, int colour, bool xorMode) {
+    if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
+        return;
+    }
+    if (xorMode) {
+        uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
+        if (stamp == DrawingNumber) {
+            return;
+        }
+        stamp = DrawingNumber;
+        SetGraphPixel(x, y, GraphPixel(x, y) ^ colour);
+    } else {
+        SetGraphPixel(x, y, colour);
+    }
+}
+
+void InitGraphics() {
+    GraphOpen = false;
+    Viewport = {0, 0, GraphWidth - 1, GraphHeight - 1, true};
+    DrawColour = 15;
+    BackgroundColour = 0;
+    FillColour = 15;
+    WriteMode = CopyWrite;
+    LinePattern = 0xFFFF;
+    LineWidth = NormalWidth;
+    TextFont = DefaultFont;
+    TextSize = 1;
+}
+
+void OpenGraph() {
+    InitGraphics();
+    BiosSetVideoMode(VideoModeGraphics);
+    GraphOpen = true;
+}
+
+void CloseGraph() {
+    GraphOpen = false;
+    BiosSetVideoMode(VideoModeText);
+}
+
+int GraphMode() {
+    return GraphOpen ? VgaHiMode : -1;
+}
+
+int GraphMaxX() {
+    return GraphWidth - 1;
+}
+
+int GraphMaxY() {
+    return GraphHeight - 1;
+}
+
+// Fills the screen rectangle (corners in order, on the screen) with `colour`.
+static void FillScreenRect(int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; y++) {
+        for (int x = x1; x <= x2; x++) {
+            SetGraphPixel(x, y, colour);
+        }
+    }
+}
+
+void ClearGraphScreen() {
+    FillScreenRect(0, 0, GraphWidth - 1, GraphHeight - 1, BackgroundColour);
+    MarkVideoChanged();
+}
+
+void ClearGraphViewport() {
+    FillScreenRect(Viewport.x1, Viewport.y1, Viewport.x2, Viewport.y2, BackgroundColour);
+    MarkVideoChanged();
+}
+
+static int ClampInt(int value, int low, int high) {
+    return std::min(std::max(value, low), high);
+}
+
+void SetGraphViewport(int x1, int y1, int x2, int y2, bool clip) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    Viewport.x1 = ClampInt(x1, 0, GraphWidth - 1);
+    Viewport.y1 = ClampInt(y1, 0, GraphHeight - 1);
+    Viewport.x2 = ClampInt(x2, 0, GraphWidth - 1);
+    Viewport.y2 = ClampInt(y2, 0, GraphHeight - 1);
+    Viewport.clip = clip;
+}
+
+GraphViewport GetGraphViewport() {
+    return Viewport;
+}
+
+void SetGraphBackground(int colour) {
+    BackgroundColour = colour & 15;
+}
+
+int GraphBackground() {
+    return BackgroundColour;
+}
+
+void SetGraphColour(int colour) {
+    DrawColour = colour & 15;
+}
+
+int GraphColour() {
+    return DrawColour;
+}
+
+void SetGraphFillColour(int colour) {
+    FillColour = colour & 15;
+}
+
+int GraphFillColour() {
+    return FillColour;
+}
+
+void SetGraphWriteMode(int mode) {
+    WriteMode = mode == XorWrite ? XorWrite : CopyWrite;
+}
+
+int GraphWriteMode() {
+    return WriteMode;
+}
+
+void SetGraphLineStyle(int style, uint16_t pattern, int width) {
+    switch (style) {
+    case DottedLine:
+        LinePattern = 0xCCCC;
+        break;
+    case CenterLine:
+        LinePattern = 0xFC78;
+        break;
+    case DashedLine:
+        LinePattern = 0xF8F8;
+        break;
+    case UserBitLine:
+        LinePattern = pattern;
+        break;
+    default:
+        LinePattern = 0xFFFF;
+        break;
+    }
+    LineWidth = width == ThickWidth ? ThickWidth : NormalWidth;
+}
+
+// Floor division for a positive divisor.
+static int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b) != 0 && a < 0) {
+        q--;
+    }
+    return q;
+}
+
+// The line from screen point (x1, y1) to (x2, y2) in `colour`, `pattern` and
+// `width`. Pixel k along the major axis lies at minor offset
+// floor((2k * minor + major) / (2 * major)), so only the steps that can reach
+// the clip rectangle are walked and a far-off end costs nothing; the pattern
+// bit of pixel k is bit 15 - k mod 16.
+static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int width,
+                           bool xorMode) {
+    int64_t dx = static_cast<int64_t>(x2) - x1;
+    int64_t dy = static_cast<int64_t>(y2) - y1;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Work in (major, minor) coordinates.
+    int64_t majorStart = xMajor ? x1 : y1;
+    int64_t minorStart = xMajor ? y1 : x1;
+    int64_t majorDelta = std::llabs(xMajor ? dx : dy);
+    int64_t minorDelta = std::llabs(xMajor ? dy : dx);
+    int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t majorLow = xMajor ? ClipX1 : ClipY1;
+    int64_t majorHigh = xMajor ? ClipX2 : ClipY2;
+    int64_t minorLow = (xMajor ? ClipY1 : ClipX1) - (width == ThickWidth ? 1 : 0);
+    int64_t minorHigh = (xMajor ? ClipY2 : ClipX2) + (width == ThickWidth ? 1 : 0);
+
+    // Steps whose major coordinate lies in the clip range.
+    int64_t kFirst = 0;
+    int64_t kLast = majorDelta;
+    if (majorStep > 0) {
+        kFirst = std::max(kFirst, majorLow - majorStart);
+        kLast = std::min(kLast, majorHigh - majorStart);
+    } else {
+        kFirst = std::max(kFirst, majorStart - majorHigh);
+        kLast = std::min(kLast, majorStart - majorLow);
+    }
+    // Steps whose minor offset t lies in the clip range, widened by one step
+    // on each side; the plot checks each pixel anyway.
+    if (minorDelta > 0 && kFirst <= kLast) {
+        int64_t tLow = minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh;
+        int64_t tHigh = minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow;
+        int64_t kMin = FloorDiv(2 * majorDelta * tLow - majorDelta, 2 * minorDelta) - 1;
+        int64_t kMax = FloorDiv(2 * majorDelta * (tHigh + 1) - majorDelta, 2 * minorDelta) + 1;
+        kFirst = std::max(kFirst, kMin);
+        kLast = std::min(kLast, kMax);
+    } else if (minorStart < minorLow || minorStart > minorHigh) {
+        return;
+    }
+    for (int64_t k = kFirst; k <= kLast; k++) {
+        if (((pattern >> (15 - (k & 15))) & 1) == 0) {
+            continue;
+        }
+        int64_t t = majorDelta == 0 ? 0 : FloorDiv(2 * k * minorDelta + majorDelta, 2 * majorDelta);
+        int64_t major = majorStart + majorStep * k;
+        int64_t minor = minorStart + minorStep * t;
+        int x = static_cast<int>(xMajor ? major : minor);
+        int y = static_cast<int>(xMajor ? minor : major);
+        Plot(x, y, colour, xorMode);
+        if (width == ThickWidth) {
+            if (xMajor) {
+                Plot(x, y - 1, colour, xorMode);
+                Plot(x, y + 1, colour, xorMode);
+            } else {
+                Plot(x - 1, y, colour, xorMode);
+                Plot(x + 1, y, colour, xorMode);
+            }
+        }
+    }
+}
+
+// A line in viewport coordinates with the current colour, style and mode.
+static void DrawStyledLine(int x1, int y1, int x2, int y2) {
+    DrawScreenLine(Viewport.x1 + x1, Viewport.y1 + y1, Viewport.x1 + x2, Viewport.y1 + y2,
+                   DrawColour, LinePattern, LineWidth, WriteMode == XorWrite);
+}
+
+void GraphLine(int x1, int y1, int x2, int y2) {
+    BeginDrawing();
+    DrawStyledLine(x1, y1, x2, y2);
+    EndDrawing();
+}
+
+// The four sides of a rectangle, one pixel wide, in the current style.
+static void DrawThinRectangle(int x1, int y1, int x2, int y2) {
+    int savedWidth = LineWidth;
+    LineWidth = NormalWidth;
+    DrawStyledLine(x1, y1, x2, y1);
+    DrawStyledLine(x2, y1, x2, y2);
+    DrawStyledLine(x2, y2, x1, y2);
+    DrawStyledLine(x1, y2, x1, y1);
+    LineWidth = savedWidth;
+}
+
+void GraphRectangle(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    BeginDrawing();
+    DrawThinRectangle(x1, y1, x2, y2);
+    // A thick outline is three nested ones, so its corners stay square.
+    if (LineWidth == ThickWidth) {
+        DrawThinRectangle(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+        if (x2 - x1 >= 2 && y2 - y1 >= 2) {
+            DrawThinRectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+        }
+    }
+    EndDrawing();
+}
+
+// Fills the viewport rectangle (corners in any order) with `colour`, cut at
+// the clip rectangle.
+static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
+    int left = std::max(Viewport.x1 + std::min(x1, x2), ClipX1);
+    int right = std::min(Viewport.x1 + std::max(x1, x2), ClipX2);
+    int top = std::max(Viewport.y1 + std::min(y1, y2), ClipY1);
+    int bottom = std::min(Viewport.y1 + std::max(y1, y2), ClipY2);
+    if (left <= right && top <= bottom) {
+        FillScreenRect(left, top, right, bottom, colour);
+    }
+}
+
+void GraphBar(int x1, int y1, int x2, int y2) {
+    BeginDrawing();
+    FillClippedRect(x1, y1, x2, y2, FillColour);
+    EndDrawing();
+}
+
+void GraphPolygon(const GraphPoint* points, int count) {
+    BeginDrawing();
+    for (int i = 0; i + 1 < count; i++) {
+        DrawStyledLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    }
+    if (count == 1) {
+        DrawStyledLine(points[0].x, points[0].y, points[0].x, points[0].y);
+    }
+    EndDrawing();
+}
+
+void GraphFillPolygon(const GraphPoint* points, int count) {
+    if (count < 1) {
+        return;
+    }
+    BeginDrawing();
+    int top = points[0].y;
+    int bottom = points[0].y;
+    for (int i = 1; i < count; i++) {
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    top = std::max(top, ClipY1 - Viewport.y1);
+    bottom = std::min(bottom, ClipY2 - Viewport.y1);
+    // Each row is sampled at its centre; spans between pairs of crossings
+    // (even-odd rule) are filled from the nearest pixel of each crossing.
+    std::vector<double> crossings;
+    for (int y = top; y <= bottom; y++) {
+        crossings.clear();
+        double sampleY = y + 0.5;
+        for (int i = 0; i < count; i++) {
+            const GraphPoint& a = points[i];
+            const GraphPoint& b = points[(i + 1) % count];
+            if ((a.y <= sampleY) == (b.y <= sampleY)) {
+                continue;
+            }
+            double t = (sampleY - a.y) / static_cast<double>(b.y - a.y);
+            crossings.push_back(a.x + t * (b.x - a.x));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            int left = static_cast<int>(std::lround(crossings[i]));
+            int right = static_cast<int>(std::lround(crossings[i + 1])) - 1;
+            if (left <= right) {
+                FillClippedRect(left, y, right, y, FillColour);
+            }
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        const GraphPoint& a = points[i];
+        const GraphPoint& b = points[(i + 1) % count];
+        DrawStyledLine(a.x, a.y, b.x, b.y);
+    }
+    EndDrawing();
+}
+
+// The eight symmetric points of one step of a circle about screen (cx, cy).
+static void PlotCirclePoints(int cx, int cy, int x, int y, int colour) {
+    Plot(cx + x, cy + y, colour, false);
+    Plot(cx - x, cy + y, colour, false);
+    Plot(cx + x, cy - y, colour, false);
+    Plot(cx - x, cy - y, colour, false);
+    Plot(cx + y, cy + x, colour, false);
+    Plot(cx - y, cy + x, colour, false);
+    Plot(cx + y, cy - x, colour, false);
+    Plot(cx - y, cy - x, colour, false);
+}
+
+static void DrawScreenCircle(int cx, int cy, int radius, int colour) {
+    if (radius == 0) {
+        Plot(cx, cy, colour, false);
+        return;
+    }
+    int x = radius;
+    int y = 0;
+    int error = 1 - radius;
+    while (y <= x) {
+        PlotCirclePoints(cx, cy, x, y, colour);
+        y++;
+        if (error < 0) {
+            error += 2 * y + 1;
+        } else {
+            x--;
+            error += 2 * (y - x) + 1;
+        }
+    }
+}
+
+void GraphCircle(int x, int y, int radius) {
+    radius = std::abs(radius);
+    BeginDrawing();
+    int cx = Viewport.x1 + x;
+    int cy = Viewport.y1 + y;
+    DrawScreenCircle(cx, cy, radius, DrawColour);
+    if (LineWidth == ThickWidth) {
+        if (radius > 0) {
+            DrawScreenCircle(cx, cy, radius - 1, DrawColour);
+        }
+        DrawScreenCircle(cx, cy, radius + 1, DrawColour);
+    }
+    EndDrawing();
+}
+
+void GraphPutPixel(int x, int y, int colour) {
+    BeginDrawing();
+    Plot(Viewport.x1 + x, Viewport.y1 + y, colour & 15, WriteMode == XorWrite);
+    EndDrawing();
+}
+
+int GraphGetPixel(int x, int y) {
+    int sx = Viewport.x1 + x;
+    int sy = Viewport.y1 + y;
+    if (sx < 0 || sx >= GraphWidth || sy < 0 || sy >= GraphHeight) {
+        return 0;
+    }
+    return GraphPixel(sx, sy);
+}
+
+void SetGraphTextStyle(int font, int size) {
+    TextFont = font == SmallFont ? SmallFont : DefaultFont;
+    TextSize = ClampInt(size, 1, 10);
+}
+
+// A design length of the stroked font at the current size, rounded.
+static int ScaleStroke(int units) {
+    int scaled = units * TextSize * 2;
+    int divisor = StrokedFontDesignSize * 2;
+    return scaled >= 0 ? (scaled + StrokedFontDesignSize) / divisor
+                       : -((-scaled + StrokedFontDesignSize) / divisor);
+}
+
+static void DrawBitmapText(int sx, int sy, const std::string& text) {
+    for (size_t i = 0; i < text.size(); i++) {
+        const uint8_t* glyph = Font8x8Glyph(static_cast<uint8_t>(text[i]));
+        int left = sx + static_cast<int>(i) * 8 * TextSize;
+        for (int row = 0; row < 8; row++) {
+            for (int column = 0; column < 8; column++) {
+                if (((glyph[row] >> (7 - column)) & 1) == 0) {
+                    continue;
+                }
+                for (int dy = 0; dy < TextSize; dy++) {
+                    for (int dx = 0; dx < TextSize; dx++) {
+                        Plot(left + column * TextSize + dx, sy + row * TextSize + dy, DrawColour,
+                             false);
+                    }
+                }
+            }
+        }
+    }
+}
+
+static void DrawStrokedText(int sx, int sy, const std::string& text) {
+    int advance = 0;
+    for (char c : text) {
+        const StrokedGlyph& glyph = FindStrokedGlyph(static_cast<uint8_t>(c));
+        for (const std::vector<StrokePoint>& line : glyph.lines) {
+            // A single point is a dot: a line from the point to itself.
+            size_t last = line.size() > 1 ? line.size() - 1 : line.size();
+            for (size_t i = 0; i < last; i++) {
+                const StrokePoint& a = line[i];
+                const StrokePoint& b = line.size() > 1 ? line[i + 1] : line[i];
+                DrawScreenLine(sx + ScaleStroke(advance + a.x), sy + ScaleStroke(a.y),
+                               sx + ScaleStroke(advance + b.x), sy + ScaleStroke(b.y), DrawColour,
+                               0xFFFF, NormalWidth, false);
+            }
+        }
+        advance += glyph.advance;
+    }
+}
+
+void GraphText(int x, int y, const std::string& text) {
+    BeginDrawing();
+    if (TextFont == SmallFont) {
+        DrawStrokedText(Viewport.x1 + x, Viewport.y1 + y, text);
+    } else {
+        DrawBitmapText(Viewport.x1 + x, Viewport.y1 + y, text);
+    }
+    EndDrawing();
+}
+
+int GraphTextWidth(const std::string& text) {
+    if (TextFont == DefaultFont) {
+        return static_cast<int>(text.size()) * 8 * TextSize;
+    }
+    int advance = 0;
+    for (char c : text) {
+        advance += FindStrokedGlyph(static_cast<uint8_t>(c)).advance;
+    }
+    return ScaleStroke(advance);
+}
+
+int GraphTextHeight(const std::string& text) {
+    (void)text;
+    if (TextFont == DefaultFont) {
+        return 8 * TextSize;
+    }
+    return ScaleStroke(StrokedFontCellHeight);
+}
+
+uint32_t GraphImageSize(int x1, int y1, int x2, int y2) {
+    return PlanarImageSize(std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+}
+
+// Byte `column` (0-79) of row `y` of a plane; 0 off the screen.
+static uint8_t ScreenByte(int plane, int y, int column) {
+    if (y < 0 || y >= GraphHeight || column < 0 || column >= GraphPlaneBytes) {
+        return 0;
+    }
+    return GraphPlanes[plane][y * GraphPlaneBytes + column];
+}
+
+static void PutWord(uint8_t* at, int value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+void GraphGetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
+    int left = Viewport.x1 + std::min(x1, x2);
+    int top = Viewport.y1 + std::min(y1, y2);
+    int width = std::abs(x2 - x1) + 1;
+    int height = std::abs(y2 - y1) + 1;
+    int rowBytes = PlanarRowBytes(width);
+    PutWord(buffer, width - 1);
+    PutWord(buffer + 2, height - 1);
+    int firstColumn = static_cast<int>(FloorDiv(left, 8));
+    int shift = left - firstColumn * 8;
+    int lastBits = width - (rowBytes - 1) * 8;
+    uint8_t lastMask = static_cast<uint8_t>(0xFF << (8 - lastBits));
+    uint8_t* out = buffer + 4;
+    for (int y = top; y < top + height; y++) {
+        for (int plane = 3; plane >= 0; plane--) {
+            for (int j = 0; j < rowBytes; j++) {
+                int column = firstColumn + j;
+                int bits = ScreenByte(plane, y, column) << shift;
+                if (shift != 0) {
+                    bits |= ScreenByte(plane, y, column + 1) >> (8 - shift);
+                }
+                uint8_t value = static_cast<uint8_t>(bits & 0xFF);
+                if (j == rowBytes - 1) {
+                    value &= lastMask;
+                }
+                *out++ = value;
+            }
+        }
+    }
+    // The two spare bytes at the end of the layout.
+    out[0] = 0;
+    out[1] = 0;
+}
+
+// Combines `value` into the screen byte under `mask` by the put mode.
+static void PutScreenByte(int plane, int y, int column, uint8_t value, uint8_t mask, int putMode) {
+    uint8_t& screen = GraphPlanes[plane][y * GraphPlaneBytes + column];
+    uint8_t result = value;
+    switch (putMode) {
+    case XorPut:
+        result = screen ^ value;
+        break;
+    case OrPut:
+        result = screen | value;
+        break;
+    case AndPut:
+        result = screen & value;
+        break;
+    case NotPut:
+        result = static_cast<uint8_t>(~value);
+        break;
+    default:
+        break;
+    }
+    screen = static_cast<uint8_t>((screen & ~mask) | (result & mask));
+}
+
+void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
+    int width = (image[0] | (image[1] << 8)) + 1;
+    int height = (image[2] | (image[3] << 8)) + 1;
+    int rowBytes = PlanarRowBytes(width);
+    BeginDrawing();
+    int left = Viewport.x1 + x;
+    int top = Viewport.y1 + y;
+    // Per image byte: the bits of its pixels that lie inside the clip columns.
+    std::vector<uint8_t> masks(rowBytes, 0);
+    for (int i = 0; i < width; i++) {
+        int sx = left + i;
+        if (sx >= ClipX1 && sx <= ClipX2) {
+            masks[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+        }
+    }
+    int firstColumn = static_cast<int>(FloorDiv(left, 8));
+    int shift = left - firstColumn * 8;
+    const uint8_t* rows = image + 4;
+    for (int row = 0; row < height; row++) {
+        int sy = top + row;
+        if (sy < ClipY1 || sy > ClipY2) {
+            continue;
+        }
+        const uint8_t* planeRow = rows + static_cast<size_t>(row) * rowBytes * 4;
+        for (int plane = 3; plane >= 0; plane--, planeRow += rowBytes) {
+            for (int j = 0; j < rowBytes; j++) {
+                uint8_t mask = masks[j];
+                if (mask == 0) {
+                    continue;
+                }
+                uint8_t value = planeRow[j];
+                int column = firstColumn + j;
+                uint8_t highMask = static_cast<uint8_t>(mask >> shift);
+                if (highMask != 0) {
+                    PutScreenByte(plane, sy, column, static_cast<uint8_t>(value >> shift), highMask,
+                                  putMode);
+                }
+                if (shift != 0) {
+                    uint8_t lowMask = static_cast<uint8_t>(mask << (8 - shift));
+                    if (lowMask != 0) {
+                        PutScreenByte(plane, sy, column + 1,
+                                      static_cast<uint8_t>(value << (8 - shift)), lowMask, putMode);
+                    }
+                }
+            }
+        }
+    }
+    EndDrawing();
+}

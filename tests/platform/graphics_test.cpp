@@ -1,0 +1,450 @@
+#include "golden.h"
+
+#include "platform/graphics.h"
+#include "platform/planar_image.h"
+#include "platform/screen_image.h"
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GraphicsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitVideo();
+        InitGraphics();
+        OpenGraph();
+    }
+};
+
+// Every pixel of the 16-colour screen, row by row.
+std::vector<uint8_t> ScreenPixels() {
+    std::vector<uint8_t> pixels(GraphWidth * GraphHeight);
+    for (int y = 0; y < GraphHeight; y++) {
+        for (int x = 0; x < GraphWidth; x++) {
+            pixels[y * GraphWidth + x] = static_cast<uint8_t>(GraphPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// A busy background so that XOR and the put modes meet every colour.
+void PaintStripes() {
+    for (int y = 0; y < GraphHeight; y++) {
+        for (int x = 0; x < GraphWidth; x++) {
+            SetGraphPixel(x, y, (x / 3 + y / 5) % 16);
+        }
+    }
+}
+
+void ExpectScreenMatchesGolden(const std::string& name) {
+    std::vector<uint32_t> rgb;
+    int width = 0;
+    int height = 0;
+    RenderScreen(rgb, width, height);
+    ASSERT_EQ(width, GraphWidth);
+    ExpectMatchesGolden(name, rgb, width, height);
+}
+
+const int Styles[] = {SolidLine, DottedLine, CenterLine, DashedLine, UserBitLine};
+
+} // namespace
+
+TEST_F(GraphicsTest, LinesOfEveryStyleAndWidthClippedToTheViewport) {
+    SetGraphColour(8);
+    GraphRectangle(19, 259, 621, 461);
+    for (int width : {NormalWidth, ThickWidth}) {
+        for (int i = 0; i < 5; i++) {
+            SetGraphColour(9 + i);
+            SetGraphLineStyle(Styles[i], 0xAAF0, width);
+            int y = 20 + i * 20 + (width == ThickWidth ? 110 : 0);
+            GraphLine(20, y, 300, y);
+            GraphLine(320 + i * 12, 20, 320 + i * 12 + 40, 240);
+            GraphLine(620 - i * 12, 20, 620 - i * 12, 240 - i * 30);
+        }
+    }
+    // A fan of lines from far outside into a clipping viewport.
+    SetGraphViewport(20, 260, 620, 460, true);
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    for (int i = 0; i < 24; i++) {
+        SetGraphColour(1 + i % 15);
+        GraphLine(-30000, 100 - 15000 + i * 1300, 300 + i * 20, 210);
+    }
+    SetGraphLineStyle(SolidLine, 0, ThickWidth);
+    SetGraphColour(15);
+    GraphLine(580, -50, 650, 250);
+    ExpectScreenMatchesGolden("graphics_lines");
+}
+
+TEST_F(GraphicsTest, ShapesRectangleBarPolygonAndCircle) {
+    SetGraphColour(15);
+    GraphRectangle(20, 20, 140, 100);
+    SetGraphLineStyle(SolidLine, 0, ThickWidth);
+    GraphRectangle(160, 20, 280, 100);
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    SetGraphFillColour(4);
+    GraphBar(300, 20, 420, 100);
+    SetGraphFillColour(2);
+    SetGraphColour(14);
+    const GraphPoint star[] = {{500, 20}, {530, 110}, {450, 55}, {550, 55}, {470, 110}};
+    GraphFillPolygon(star, 5);
+    const GraphPoint zigzag[] = {{20, 140}, {60, 200}, {100, 140}, {140, 200}, {180, 140}};
+    SetGraphColour(11);
+    GraphPolygon(zigzag, 5);
+    const GraphPoint triangle[] = {{220, 200}, {280, 130}, {340, 200}, {220, 200}};
+    SetGraphColour(13);
+    GraphPolygon(triangle, 4);
+    SetGraphColour(10);
+    GraphCircle(420, 170, 40);
+    GraphCircle(420, 170, 0);
+    SetGraphLineStyle(SolidLine, 0, ThickWidth);
+    GraphCircle(540, 170, 30);
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    // Shapes cut by a clipping viewport, in its own coordinates.
+    SetGraphViewport(40, 260, 600, 440, true);
+    SetGraphFillColour(1);
+    GraphBar(-20, -20, 560, 200);
+    SetGraphColour(15);
+    GraphCircle(0, 90, 60);
+    GraphRectangle(500, 120, 700, 250);
+    SetGraphFillColour(6);
+    const GraphPoint arrow[] = {{200, -40}, {320, 90}, {260, 90}, {260, 230},
+                                {140, 230}, {140, 90}, {80, 90}};
+    GraphFillPolygon(arrow, 7);
+    ExpectScreenMatchesGolden("graphics_shapes");
+}
+
+TEST_F(GraphicsTest, BothFontsAtTheirSizes) {
+    SetGraphColour(15);
+    SetGraphTextStyle(DefaultFont, 1);
+    for (int code = 0; code < 256; code++) {
+        GraphText(20 + (code % 32) * 9, 20 + (code / 32) * 10,
+                  std::string(1, static_cast<char>(code)));
+    }
+    GraphText(320, 20, "Bitmap font, size 1: Save As...");
+    SetGraphTextStyle(DefaultFont, 2);
+    GraphText(320, 36, "Size 2 Ag");
+    SetGraphColour(14);
+    int y = 110;
+    for (int size = 1; size <= 10; size++) {
+        SetGraphTextStyle(SmallFont, size);
+        GraphText(20, y, "Size " + std::to_string(size) + ": The quick brown fox (0123456789)");
+        y += GraphTextHeight("A");
+    }
+    // The uses the toolkit makes of sizes 4 and 5: a toggle box ten pixels
+    // high and the info bar's sixteen-pixel texts, on light grey.
+    SetGraphFillColour(7);
+    GraphBar(20, 380, 620, 460);
+    SetGraphTextStyle(SmallFont, 4);
+    SetGraphColour(0);
+    SetGraphFillColour(15);
+    GraphBar(30, 394, 57, 403);
+    GraphRectangle(30, 394, 57, 403);
+    GraphText(32, 392, "down");
+    GraphBar(70, 394, 97, 403);
+    GraphRectangle(70, 394, 97, 403);
+    GraphText(72, 392, " up ");
+    GraphText(110, 392,
+              "Sector #12 Floor: 0 Ceiling: 128 Tag: 7 [OK] {a,b} ~!@$%^&*_+=|\\/<>?;'`\"");
+    SetGraphTextStyle(SmallFont, 5);
+    GraphRectangle(29, 420, 611, 436);
+    GraphText(32, 419, "G:64");
+    GraphText(80, 419, "s:8");
+    GraphText(120, 419, "-30000, ");
+    GraphText(183, 419, "12345");
+    GraphText(260, 419, "Line #1234 (Impassable) W1 Door Open Wait Close");
+    ExpectScreenMatchesGolden("graphics_fonts");
+}
+
+TEST_F(GraphicsTest, XorDrawingTwiceLeavesTheScreenUnchanged) {
+    PaintStripes();
+    const std::vector<uint8_t> before = ScreenPixels();
+    SetGraphViewport(30, 40, 600, 440, true);
+    SetGraphWriteMode(XorWrite);
+    const GraphPoint outline[] = {{10, 10}, {300, 50}, {310, 300}, {20, 250}, {10, 10}};
+    for (int pass = 0; pass < 2; pass++) {
+        for (int width : {NormalWidth, ThickWidth}) {
+            for (int i = 0; i < 5; i++) {
+                SetGraphColour(1 + i * 3);
+                SetGraphLineStyle(Styles[i], 0x9A3C, width);
+                GraphLine(-200 + i * 7, 500, 700, -100 + i * 13);
+                GraphLine(5, 5 + i * 9, 5, 5 + i * 9); // a single pixel
+                GraphRectangle(50 + i * 20, 60 + i * 10, 200 - i * 4, 70 + i * 10);
+                GraphPolygon(outline, 5);
+            }
+        }
+        SetGraphColour(12);
+        GraphPutPixel(0, 0, 9);
+        GraphPutPixel(-31, 0, 9); // outside the viewport: nothing
+    }
+    EXPECT_EQ(ScreenPixels(), before);
+    // Once only, the drawing is there.
+    GraphPutPixel(1, 1, 9);
+    EXPECT_EQ(GraphPixel(31, 41), before[41 * GraphWidth + 31] ^ 9);
+}
+
+TEST_F(GraphicsTest, LinePatternIsTakenPerPixelFromTheStart) {
+    SetGraphColour(15);
+    SetGraphLineStyle(UserBitLine, 0x8001, NormalWidth);
+    GraphLine(100, 10, 131, 10);   // left to right
+    GraphLine(131, 20, 100, 20);   // right to left: the pattern starts at x 131
+    GraphLine(300, 100, 300, 131); // top to bottom
+    std::vector<int> across;
+    std::vector<int> back;
+    std::vector<int> down;
+    for (int i = 0; i < 32; i++) {
+        if (GraphPixel(100 + i, 10) != 0) {
+            across.push_back(i);
+        }
+        if (GraphPixel(100 + i, 20) != 0) {
+            back.push_back(i);
+        }
+        if (GraphPixel(300, 100 + i) != 0) {
+            down.push_back(i);
+        }
+    }
+    EXPECT_EQ(across, (std::vector<int>{0, 15, 16, 31}));
+    EXPECT_EQ(back, (std::vector<int>{0, 15, 16, 31}));
+    EXPECT_EQ(down, (std::vector<int>{0, 15, 16, 31}));
+    // Dotted: two on, two off.
+    SetGraphLineStyle(DottedLine, 0, NormalWidth);
+    GraphLine(0, 50, 7, 50);
+    const int dotted[8] = {15, 15, 0, 0, 15, 15, 0, 0};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(GraphPixel(i, 50), dotted[i]) << i;
+    }
+}
+
+TEST_F(GraphicsTest, ClippedLinesDrawExactlyTheirPixelsInsideTheViewport) {
+    // Each line is compared with a walk over every one of its steps.
+    const int clipX1 = 100;
+    const int clipY1 = 80;
+    const int clipX2 = 420;
+    const int clipY2 = 300;
+    srand(7);
+    for (int n = 0; n < 200; n++) {
+        int x1 = rand() % 3000 - 1500;
+        int y1 = rand() % 3000 - 1500;
+        int x2 = rand() % 800 - 100;
+        int y2 = rand() % 700 - 100;
+        if (n % 2 == 1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        int width = n % 3 == 0 ? ThickWidth : NormalWidth;
+        InitVideo();
+        InitGraphics();
+        SetGraphViewport(clipX1, clipY1, clipX2, clipY2, true);
+        SetGraphLineStyle(UserBitLine, 0xF3A5, width);
+        SetGraphColour(15);
+        GraphLine(x1 - clipX1, y1 - clipY1, x2 - clipX1, y2 - clipY1);
+        std::vector<uint8_t> expected(GraphWidth * GraphHeight, 0);
+        auto mark = [&](int x, int y) {
+            if (x >= clipX1 && x <= clipX2 && y >= clipY1 && y <= clipY2) {
+                expected[y * GraphWidth + x] = 15;
+            }
+        };
+        int adx = std::abs(x2 - x1);
+        int ady = std::abs(y2 - y1);
+        int sx = x2 < x1 ? -1 : 1;
+        int sy = y2 < y1 ? -1 : 1;
+        bool xMajor = adx >= ady;
+        int steps = xMajor ? adx : ady;
+        for (int k = 0; k <= steps; k++) {
+            if (((0xF3A5 >> (15 - k % 16)) & 1) == 0) {
+                continue;
+            }
+            int x = 0;
+            int y = 0;
+            if (xMajor) {
+                x = x1 + sx * k;
+                y = y1 + sy * (adx == 0 ? 0 : (2 * k * ady + adx) / (2 * adx));
+            } else {
+                y = y1 + sy * k;
+                x = x1 + sx * ((2 * k * adx + ady) / (2 * ady));
+            }
+            mark(x, y);
+            if (width == ThickWidth) {
+                mark(xMajor ? x : x - 1, xMajor ? y - 1 : y);
+                mark(xMajor ? x : x + 1, xMajor ? y + 1 : y);
+            }
+        }
+        ASSERT_EQ(ScreenPixels(), expected)
+            << "line " << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+}
+
+TEST_F(GraphicsTest, BarAndFilledPolygonUseTheFillColour) {
+    SetGraphColour(14);
+    SetGraphFillColour(3);
+    GraphBar(30, 20, 10, 40); // corners in any order
+    EXPECT_EQ(GraphPixel(10, 20), 3);
+    EXPECT_EQ(GraphPixel(30, 40), 3);
+    EXPECT_EQ(GraphPixel(31, 40), 0);
+    EXPECT_EQ(GraphPixel(20, 41), 0);
+    const GraphPoint square[] = {{100, 100}, {140, 100}, {140, 140}, {100, 140}};
+    GraphFillPolygon(square, 4);
+    EXPECT_EQ(GraphPixel(120, 120), 3);  // inside: the fill colour
+    EXPECT_EQ(GraphPixel(100, 120), 14); // the outline: the drawing colour
+    EXPECT_EQ(GraphPixel(140, 140), 14);
+    EXPECT_EQ(GraphPixel(141, 120), 0);
+}
+
+TEST_F(GraphicsTest, ViewportQueriesAndClearing) {
+    SetGraphViewport(300, 200, 100, 50, false);
+    GraphViewport viewport = GetGraphViewport();
+    EXPECT_EQ(viewport.x1, 100);
+    EXPECT_EQ(viewport.y1, 50);
+    EXPECT_EQ(viewport.x2, 300);
+    EXPECT_EQ(viewport.y2, 200);
+    EXPECT_FALSE(viewport.clip);
+    SetGraphColour(5);
+    GraphLine(-10, 0, 500, 0); // no clipping: cut at the screen only
+    EXPECT_EQ(GraphPixel(90, 50), 5);
+    EXPECT_EQ(GraphPixel(600, 50), 5);
+    SetGraphBackground(1);
+    ClearGraphViewport();
+    EXPECT_EQ(GraphPixel(100, 50), 1);
+    EXPECT_EQ(GraphPixel(300, 200), 1);
+    EXPECT_EQ(GraphPixel(99, 50), 5);
+    EXPECT_EQ(GraphGetPixel(0, 0), 1); // relative to the viewport
+    ClearGraphScreen();
+    EXPECT_EQ(GraphPixel(639, 479), 1);
+    EXPECT_EQ(GetGraphViewport().x1, 100);
+    EXPECT_EQ(GraphMaxX(), 639);
+    EXPECT_EQ(GraphMaxY(), 479);
+    EXPECT_EQ(GraphMode(), VgaHiMode);
+    CloseGraph();
+    EXPECT_EQ(GraphMode(), -1);
+    EXPECT_EQ(BiosVideoMode(), VideoModeText);
+}
+
+TEST_F(GraphicsTest, TextWidthAndHeight) {
+    SetGraphTextStyle(DefaultFont, 1);
+    EXPECT_EQ(GraphTextWidth("Save"), 32);
+    EXPECT_EQ(GraphTextHeight("Save"), 8);
+    EXPECT_EQ(GraphTextWidth(""), 0);
+    SetGraphTextStyle(DefaultFont, 3);
+    EXPECT_EQ(GraphTextWidth("ab"), 48);
+    SetGraphTextStyle(SmallFont, 4);
+    int width4 = GraphTextWidth("down");
+    EXPECT_GT(width4, 12);
+    EXPECT_LE(width4, 24); // fits the toggle box
+    EXPECT_EQ(GraphTextHeight("down"), 11);
+    SetGraphTextStyle(SmallFont, 8);
+    EXPECT_EQ(GraphTextWidth("down"), width4 * 2);
+    SetGraphTextStyle(SmallFont, 12); // sizes are kept within 1-10
+    EXPECT_EQ(GraphTextWidth("down"), (width4 * 10 + 2) / 4);
+    // Only the glyph's pixels are drawn; the cell's others are left alone.
+    PaintStripes();
+    SetGraphTextStyle(DefaultFont, 1);
+    SetGraphColour(15);
+    int under = GraphPixel(0, 7);
+    GraphText(0, 0, "A"); // row 7 of "A" is empty
+    EXPECT_EQ(GraphPixel(0, 7), under);
+}
+
+TEST_F(GraphicsTest, ImageSizeFollowsTheFormula) {
+    EXPECT_EQ(GraphImageSize(0, 0, 0, 0), 10u);
+    EXPECT_EQ(GraphImageSize(10, 10, 2, 5), PlanarImageSize(9, 6));
+    EXPECT_EQ(GraphImageSize(0, 0, 639, 159), 51206u); // a third of the screen
+    EXPECT_EQ(GraphImageSize(0, 0, 639, 479), 153606u);
+}
+
+TEST_F(GraphicsTest, GetAndPutImageRoundTripByteExactInEveryMode) {
+    PaintStripes();
+    const std::vector<uint8_t> screen = ScreenPixels();
+    struct Region {
+        int x1, y1, x2, y2;
+    };
+    const Region regions[] = {{0, 0, 639, 479}, {3, 7, 13, 9}, {8, 8, 23, 40}, {101, 50, 101, 50}};
+    for (const Region& r : regions) {
+        PaintStripes();
+        std::vector<uint8_t> image(GraphImageSize(r.x1, r.y1, r.x2, r.y2));
+        GraphGetImage(r.x1, r.y1, r.x2, r.y2, image.data());
+        int w = r.x2 - r.x1 + 1;
+        int h = r.y2 - r.y1 + 1;
+        // The bytes are the planar encoding of the pixels.
+        std::vector<uint8_t> pixels;
+        for (int y = r.y1; y <= r.y2; y++) {
+            for (int x = r.x1; x <= r.x2; x++) {
+                pixels.push_back(screen[y * GraphWidth + x]);
+            }
+        }
+        ASSERT_EQ(image, EncodePlanarImage(pixels.data(), w, h));
+        for (int mode : {CopyPut, XorPut, OrPut, AndPut, NotPut}) {
+            // Onto a different background at an unaligned place.
+            int px = 5 + (r.x1 % 7);
+            int py = 3;
+            if (w > 600) {
+                px = 0;
+                py = 0;
+            }
+            for (int y = 0; y < GraphHeight; y++) {
+                for (int x = 0; x < GraphWidth; x++) {
+                    SetGraphPixel(x, y, (x * 7 + y * 3) % 16);
+                }
+            }
+            GraphPutImage(px, py, image.data(), mode);
+            for (int y = 0; y < h; y++) {
+                for (int x = 0; x < w; x++) {
+                    int under = ((px + x) * 7 + (py + y) * 3) % 16;
+                    int source = pixels[y * w + x];
+                    int expected = source;
+                    if (mode == XorPut) {
+                        expected = under ^ source;
+                    } else if (mode == OrPut) {
+                        expected = under | source;
+                    } else if (mode == AndPut) {
+                        expected = under & source;
+                    } else if (mode == NotPut) {
+                        expected = source ^ 15;
+                    }
+                    ASSERT_EQ(GraphPixel(px + x, py + y), expected)
+                        << "mode " << mode << " at " << x << "," << y;
+                }
+            }
+            // Pixels beside the image are untouched.
+            if (px > 0) {
+                EXPECT_EQ(GraphPixel(px - 1, py), ((px - 1) * 7 + py * 3) % 16);
+                EXPECT_EQ(GraphPixel(px + w, py), ((px + w) * 7 + py * 3) % 16);
+            }
+            // Read back, the copy gives the same bytes.
+            if (mode == CopyPut) {
+                std::vector<uint8_t> again(image.size());
+                GraphGetImage(px, py, px + w - 1, py + h - 1, again.data());
+                EXPECT_EQ(again, image);
+            }
+        }
+    }
+}
+
+TEST_F(GraphicsTest, PutImageIsCutAtTheViewportAndOffScreenPixelsReadAsZero) {
+    std::vector<uint8_t> pixels(20 * 10, 12);
+    std::vector<uint8_t> image = EncodePlanarImage(pixels.data(), 20, 10);
+    SetGraphViewport(100, 100, 109, 104, true);
+    GraphPutImage(-5, -3, image.data(), CopyPut);
+    for (int y = 95; y < 112; y++) {
+        for (int x = 90; x < 120; x++) {
+            bool inside = x >= 100 && x <= 109 && y >= 100 && y <= 104;
+            ASSERT_EQ(GraphPixel(x, y), inside ? 12 : 0) << x << "," << y;
+        }
+    }
+    SetGraphViewport(0, 0, 639, 479, true);
+    GraphPutImage(630, 475, image.data(), CopyPut); // cut at the screen's edge
+    EXPECT_EQ(GraphPixel(639, 479), 12);
+    std::vector<uint8_t> read(GraphImageSize(630, 470, 649, 479));
+    GraphGetImage(630, 470, 649, 479, read.data());
+    std::vector<uint8_t> decoded;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(DecodePlanarImage(read.data(), read.size(), decoded, w, h));
+    EXPECT_EQ(decoded[9 * 20 + 9], 12); // screen pixel (639, 479)
+    EXPECT_EQ(decoded[9 * 20 + 10], 0); // past the screen's right edge
+}
