@@ -29,8 +29,9 @@ void SetConsoleWindow(int x1, int y1, int x2, int y2);
 // Foreground colour 0-15 of the attribute; 16-31 stand for colour - 16 with
 // the blink bit set, as in the text screen's attribute byte.
 void SetConsoleTextColour(int colour);
-// Background colour 0-15 of the attribute (8-15 need bright backgrounds to
-// show as such).
+// Background colour 0-15 of the attribute: bits 4-7 become the colour, as
+// the text screen's cells take it (8-15 set bit 7, which shows as a bright
+// background or blinking per the BIOS setting; 0-7 clear it).
 void SetConsoleBackground(int colour);
 
 // Moves the cursor to (x, y) of the window; refused when outside the window.
