@@ -1,6 +1,7 @@
 #include "level/kaldo_config.h"
 
 #include "level/kaldo_ini.h"
+#include "level/map_queries.h"
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "level/view_state.h"
@@ -42,14 +43,6 @@ uint8_t ThingColour = 11;
 uint8_t SelectedThingColour = 12;
 uint8_t ThingOutlineColour = 14;
 uint8_t ThingModeLineColour = 7;
-
-// A name NUL-padded to the store's 8 characters.
-// TODO(settings): use the map queries' PadName8 once that unit is in.
-static std::string PadName8(const std::string& name) {
-    std::string padded = name;
-    padded.resize(8, '\0');
-    return padded;
-}
 
 // The shipped zoom ratio: one step in scales by 5/4.
 static const int16_t DefaultZoomTop = 5;

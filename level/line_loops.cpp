@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "level/point_in_region.h"
+
 void OrientLineToSector(const Sector* sector, const LineDef* line, Vertex*& start, Vertex*& end) {
     if (line->rightSide != nullptr && line->rightSide->sector == sector) {
         start = line->startVertex;
@@ -224,4 +226,14 @@ void LoopBounds(const PtrList* loop, MapBox& box) {
         GrowMapBox(box, empty, line->startVertex->x, line->startVertex->y);
         GrowMapBox(box, empty, line->endVertex->x, line->endVertex->y);
     }
+}
+
+bool LoopInsideLoop(const PtrList& vertices, const PtrList& outerLines, const MapBox& box) {
+    for (PtrListNode* node = vertices.head; node != nullptr; node = node->next) {
+        const Vertex* v = static_cast<const Vertex*>(node->item);
+        if (!PointInLineLoop(v->x, v->y, outerLines, box.minX, box.minY, box.maxX, box.maxY)) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -57,4 +57,10 @@ void LoopVertices(const PtrList* loop, PtrList& vertices);
 // leaves the box unwritten.
 void LoopBounds(const PtrList* loop, MapBox& box);
 
+// True when every vertex (Vertex items) of the list lies inside the region of
+// the outer line set, whose box is given (the outer loop's LoopBounds); stops
+// at the first vertex outside. An empty vertex list is inside. Sector
+// definition and polygon tool, to drop loops inside loops.
+bool LoopInsideLoop(const PtrList& vertices, const PtrList& outerLines, const MapBox& box);
+
 #endif

@@ -269,4 +269,31 @@ TEST_F(LineLoopsTest, VerticesAndBounds) {
     ClearPtrList(loop);
 }
 
+TEST_F(LineLoopsTest, LoopInsideLoop) {
+    TestRoom outer = BuildTestRoom(0, 0, 128, 128);
+    TestRoom inner = BuildTestRoom(32, 32, 64, 64);
+    TestRoom across = BuildTestRoom(100, 100, 200, 200); // two corners outside
+    PtrList outerLines = ListOf({outer.walls[0], outer.walls[1], outer.walls[2], outer.walls[3]});
+    MapBox box{};
+    LoopBounds(&outerLines, box);
+    struct Case {
+        TestRoom* room;
+        bool inside;
+    };
+    const Case cases[] = {{&inner, true}, {&across, false}};
+    for (const Case& c : cases) {
+        PtrList loop =
+            ListOf({c.room->walls[0], c.room->walls[1], c.room->walls[2], c.room->walls[3]});
+        PtrList vertices;
+        LoopVertices(&loop, vertices);
+        EXPECT_EQ(LoopInsideLoop(vertices, outerLines, box), c.inside);
+        ClearPtrList(vertices);
+        ClearPtrList(loop);
+    }
+    PtrList none;
+    InitPtrList(none);
+    EXPECT_TRUE(LoopInsideLoop(none, outerLines, box));
+    ClearPtrList(outerLines);
+}
+
 } // namespace
