@@ -1,10 +1,13 @@
 #include "golden.h"
 
 #include "platform/fonts/font8x8.h"
+#include "platform/png_writer.h"
 #include "platform/screen_image.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -190,4 +193,28 @@ TEST_F(VideoTest, TextScreenShowsEveryCharacterOfTheFont) {
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 400);
     ExpectMatchesGolden("text_font", rgb, width, height);
+}
+
+TEST(PngFiles, WriteAndReadBackAndRefuseBadInput) {
+    const std::vector<uint32_t> rgb = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+    std::string path = std::string(KALDO_BUILD_DIR) + "/tests/png_round_trip.png";
+    ASSERT_TRUE(WritePng(path, rgb, 3, 2));
+    std::vector<uint32_t> back;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ReadPng(path, back, width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(back, rgb);
+    EXPECT_FALSE(WritePng(path, rgb, 4, 2)); // sizes do not match the pixels
+    EXPECT_FALSE(WritePng(std::string(KALDO_BUILD_DIR) + "/no/such/folder/x.png", rgb, 3, 2));
+    EXPECT_FALSE(ReadPng(std::string(KALDO_BUILD_DIR) + "/tests/missing.png", back, width, height));
+    EXPECT_TRUE(back.empty());
+    // A file that is not a PNG.
+    std::string text = std::string(KALDO_BUILD_DIR) + "/tests/not_a_png.png";
+    FILE* file = std::fopen(text.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("hello", file);
+    std::fclose(file);
+    EXPECT_FALSE(ReadPng(text, back, width, height));
 }
