@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "level/kaldo_ini.h"
+#include "level/type_tables.h"
 #include "setup/game_data_compiler.h"
 #include "tests/setup/compiler_fixture.h"
 
@@ -139,4 +141,100 @@ TEST_F(CompilerFreedoomTest, DriverCompilesAndFails) {
     EXPECT_NE(ReadHostFile("out.txt").find("Flat: NOSUCH not in array!\n"), std::string::npos);
     EXPECT_EQ(ReadHostFile("KALDO/texts.dat"), texts);
     ExpectNoTemporaryFiles();
+}
+
+// Lines of an index file that the editor's loaders turn into table entries:
+// all but those beginning with one of the structure characters (and, with
+// skipEmpty, the empty ones).
+static size_t ListEntries(const std::vector<std::string>& lines, const std::string& structure,
+                          bool skipEmpty) {
+    size_t entries = 0;
+    for (const std::string& line : lines) {
+        if (line.empty() ? !skipEmpty : structure.find(line[0]) == std::string::npos) {
+            entries++;
+        }
+    }
+    return entries;
+}
+
+// Loads the four game tables from the compiled files of the game.
+static void LoadGameTables(const char* game) {
+    InitTypeTables();
+    Game = game;
+    EXPECT_TRUE(LoadTextureList());
+    EXPECT_TRUE(LoadFlatList());
+    EXPECT_TRUE(LoadThingTypes());
+    LoadPatchList();
+}
+
+// The editor's loaders read what the compiler wrote.
+TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomFiles) {
+    std::string reason;
+    if (!LinkGame(1, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    Compile(1);
+    LoadGameTables("1");
+
+    EXPECT_EQ(static_cast<size_t>(TextureCount),
+              ListEntries(Lines("KALDO/texts.dat"), "[=", false));
+    bool startan3 = false;
+    for (int i = 1; i <= TextureCount; i++) {
+        const TextureInfo& texture = TextureTable[i];
+        if (texture.name == "STARTAN3") {
+            startan3 = true;
+            EXPECT_EQ(texture.width, 128);
+            EXPECT_EQ(texture.height, 128);
+            EXPECT_EQ(texture.patchCount, 2);
+            EXPECT_EQ(texture.patchListOffset, 10421322);
+        }
+    }
+    EXPECT_TRUE(startan3);
+
+    EXPECT_EQ(static_cast<size_t>(FlatCount), Lines("KALDO/flats.dat").size());
+    bool floor4_8 = false;
+    for (int i = 1; i <= FlatCount; i++) {
+        if (FlatTable[i].name == "FLOOR4_8") {
+            floor4_8 = true;
+            EXPECT_EQ(FlatTable[i].offset, 26727792);
+        }
+    }
+    EXPECT_TRUE(floor4_8);
+
+    EXPECT_EQ(static_cast<size_t>(ThingTypeCount),
+              ListEntries(Lines("KALDO/things.dat"), "[", true));
+    bool player1 = false;
+    for (int i = 1; i <= ThingTypeCount; i++) {
+        const ThingTypeInfo& thing = ThingTypeTable[i];
+        if (thing.number == 1) {
+            player1 = true;
+            EXPECT_EQ(thing.name, "Player 1 start");
+            EXPECT_EQ(thing.radius, 16);
+            EXPECT_EQ(thing.spriteOffset, 16147484);
+            EXPECT_EQ(thing.spriteSize, 1847);
+        }
+    }
+    EXPECT_TRUE(player1);
+
+    ASSERT_EQ(PatchCount, 994);
+    EXPECT_EQ(PatchTable[1].offset, 25096912);
+    EXPECT_EQ(PatchTable[1].size, 2520);
+}
+
+TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomIIFiles) {
+    std::string reason;
+    if (!LinkGame(2, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    Compile(2);
+    LoadGameTables("2");
+    EXPECT_EQ(static_cast<size_t>(TextureCount),
+              ListEntries(Lines("KALDO/texts2.dat"), "[=", false));
+    EXPECT_EQ(static_cast<size_t>(FlatCount), Lines("KALDO/flats2.dat").size());
+    EXPECT_EQ(static_cast<size_t>(ThingTypeCount),
+              ListEntries(Lines("KALDO/things2.dat"), "[", true));
+    EXPECT_EQ(PatchCount, 995);
+    EXPECT_GT(TextureCount, 0);
+    EXPECT_GT(FlatCount, 0);
+    EXPECT_GT(ThingTypeCount, 0);
 }
