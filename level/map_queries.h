@@ -67,7 +67,8 @@ int FlatIndex(const std::string& name);        // FlatTable, exact 8-character c
 int FindThingTypeIndex(int16_t number);
 // The type index a thing read from a file gets: the loaded entry with that
 // game number, else the unknown-type entry that keeps the number (see
-// ReserveUnknownThingType); never 0. Called by the WAD reader.
+// ReserveUnknownThingType); 0 only when every unknown-type entry is in use.
+// Called by the WAD reader.
 int ThingTypeIndex(int16_t number);
 // The name followed by NUL characters up to 8 characters; callers pass at
 // most 8.

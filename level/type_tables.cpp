@@ -1,7 +1,9 @@
 #include "level/type_tables.h"
 
+#include "level/copy_buffers.h"
 #include "level/index_files.h"
 #include "level/kaldo_ini.h"
+#include "level/level_store.h"
 #include "platform/keyboard.h"
 #include "platform/run_time.h"
 #include "platform/video.h"
@@ -9,7 +11,7 @@
 
 const char* const UnknownThingTypeName = "Unknown thing";
 
-std::vector<ThingTypeInfo> ThingTypeTable;
+std::vector<ThingTypeInfo> ThingTypeTable(UnknownThingTypeFirst);
 int ThingTypeCount = 0;
 CategoryRange ThingCategoryRanges[ThingCategoryCapacity + 1];
 
@@ -27,7 +29,7 @@ TextureInfo TextureTable[TextureCapacity + 1];
 int TextureCount = 0;
 TextureGroup TextureGroups[TextureGroupCapacity + 1];
 
-std::vector<PatchInfo> PatchTable;
+std::vector<PatchInfo> PatchTable(1);
 int PatchCount = 0;
 
 // The sub-group of the texture list being loaded, for ParseTextureLine.
@@ -380,6 +382,21 @@ void LoadPatchList() {
     PatchCount = count;
 }
 
+// True when a thing of the level or of the copy buffers has the type index.
+static bool ThingTypeInUse(int index) {
+    for (const Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
+        if (thing->typeIndex == index) {
+            return true;
+        }
+    }
+    for (const PtrListNode* node = CopyBufferThings.head; node != nullptr; node = node->next) {
+        if (static_cast<const Thing*>(node->item)->typeIndex == index) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int ReserveUnknownThingType(int16_t number) {
     for (size_t i = UnknownThingTypeFirst; i < ThingTypeTable.size(); i++) {
         if (ThingTypeTable[i].number == number) {
@@ -394,6 +411,17 @@ int ReserveUnknownThingType(int16_t number) {
     entry.number = number;
     entry.radius = 16;
     entry.category = 0;
-    ThingTypeTable.push_back(entry);
-    return static_cast<int>(ThingTypeTable.size()) - 1;
+    if (static_cast<int>(ThingTypeTable.size()) <= UnknownThingTypeLast) {
+        ThingTypeTable.push_back(entry);
+        return static_cast<int>(ThingTypeTable.size()) - 1;
+    }
+    // Type indexes are 16-bit: once every one is taken, an entry that no
+    // thing uses any more takes the new number.
+    for (int i = UnknownThingTypeFirst; i <= UnknownThingTypeLast; i++) {
+        if (!ThingTypeInUse(i)) {
+            ThingTypeTable[i] = entry;
+            return i;
+        }
+    }
+    return 0;
 }

@@ -33,6 +33,8 @@ constexpr size_t TextureSubGroupNameMax = 45;
 // First index of the unknown-type entries of ThingTypeTable (see
 // ReserveUnknownThingType); loaded entries never reach it.
 constexpr int UnknownThingTypeFirst = ThingTypeCapacity + 1;
+// Last index an unknown-type entry may take: type indexes are 16-bit.
+constexpr int UnknownThingTypeLast = 32767;
 // The name an unknown-type entry shows.
 extern const char* const UnknownThingTypeName;
 
@@ -141,7 +143,10 @@ void ParseTextureLine(int index, const std::string& line);
 // the one this session made for that number already, or a new one from
 // UnknownThingTypeFirst on, named UnknownThingTypeName, radius 16, no
 // sprite, category 0. A thing of that type keeps its number through a save.
-// Called by ThingTypeIndex (the WAD reader).
+// Once UnknownThingTypeLast is reached, an entry that no thing of the level
+// or the copy buffers uses is given the number; 0 only when all 32637 are in
+// use (more distinct numbers than a level can hold things). Called by
+// ThingTypeIndex (the WAD reader).
 int ReserveUnknownThingType(int16_t number);
 
 #endif

@@ -230,6 +230,19 @@ TEST_F(MapQueriesTest, UnknownThingNumbersKeepTheirNumber) {
     EXPECT_EQ(FindThingTypeIndex(77), 0) << "pickers never see unknown types";
 }
 
+TEST_F(MapQueriesTest, FullUnknownTypeRangeReusesEntriesNoThingUses) {
+    ThingTypeTable.resize(UnknownThingTypeLast + 1);
+    for (int i = UnknownThingTypeFirst; i <= UnknownThingTypeLast; i++) {
+        ThingTypeTable[i].number = static_cast<int16_t>(-i);
+    }
+    CreateThing(0, 0, 0, UnknownThingTypeFirst, 7);
+    int index = ThingTypeIndex(555);
+    EXPECT_EQ(index, UnknownThingTypeFirst + 1) << "the first entry no thing uses";
+    EXPECT_EQ(ThingTypeTable[index].number, 555);
+    EXPECT_EQ(ThingTypeTable.size(), static_cast<size_t>(UnknownThingTypeLast + 1));
+    EXPECT_EQ(ThingTypeIndex(-UnknownThingTypeFirst), UnknownThingTypeFirst);
+}
+
 TEST_F(MapQueriesTest, DeleteLineAndOrphansDeletesSectorsLeftUnused) {
     TestRoom room = BuildTestRoom(0, 0, 64, 64);
     Sector* post = SectorWith(0, 128);
