@@ -4,8 +4,9 @@
 // The graphics kernel of the 640x480 16-colour screen. Coordinates of every
 // drawing call are relative to the viewport's top left corner; with clipping
 // on nothing is drawn outside the viewport, and nothing is ever drawn outside
-// the screen. Drawing works while the 16-colour mode is on and writes
-// GraphPlanes directly; each call counts one video change.
+// the screen. Drawing writes GraphPlanes directly, whatever the video mode
+// (it shows once the 16-colour mode is on); each call counts one video
+// change. Coordinates are exact for ends within +-2^28 pixels.
 
 #include <cstdint>
 #include <string>

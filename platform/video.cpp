@@ -113,6 +113,8 @@ void BiosSetVideoMode(int mode) {
     }
     TextCursorColumn = 0;
     TextCursorRow = 0;
+    // Setting a mode programs the display afresh, which turns it on.
+    VideoRefreshOn = true;
     MarkVideoChanged();
 }
 

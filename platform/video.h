@@ -65,7 +65,8 @@ int GraphPixel(int x, int y);
 // BIOS 00h: sets the video mode and clears its screen. Modes 0-3 and 7 give
 // the 80x25 text screen (VideoModeText) with the cursor at 0,0 and shape 6-7
 // and blinking attributes; 12h and 13h the graphics screens; 13h also loads
-// the default palette. Other modes are refused and change nothing.
+// the default palette. Every mode set turns the display on and puts the
+// cursor at 0,0. Other modes are refused and change nothing.
 void BiosSetVideoMode(int mode);
 // BIOS 0Fh: the current video mode.
 int BiosVideoMode();

@@ -163,6 +163,9 @@ TEST_F(VideoTest, RenderingFollowsRefreshBlinkAndCursor) {
     EXPECT_EQ(RenderedPixel(0, 0), 0u);
     BiosSetRefresh(true);
     EXPECT_EQ(RenderedPixel(0, 0), StandardColours[12]);
+    BiosSetRefresh(false);
+    BiosSetVideoMode(0x13); // a mode set turns the display on again
+    EXPECT_TRUE(VideoRefreshOn);
 }
 
 TEST_F(VideoTest, TextScreenShowsEveryCharacterOfTheFont) {
