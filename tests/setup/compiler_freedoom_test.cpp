@@ -15,7 +15,7 @@
 static const char* const FreedoomFolder = "/usr/share/games/doom/";
 
 class CompilerFreedoomTest : public CompilerFixture {
-  protected:
+  public:
     // Links the game's main WAD and name lists into the scratch drive; false
     // (the test skips) when one is missing.
     bool LinkGame(int game, std::string& skipReason) {
@@ -157,14 +157,24 @@ static size_t ListEntries(const std::vector<std::string>& lines, const std::stri
     return entries;
 }
 
-// Loads the four game tables from the compiled files of the game.
-static void LoadGameTables(const char* game) {
+// Loads the four game tables from the compiled files of the game (1 or 2)
+// and checks that each took one entry per entry line of its file.
+static void LoadGameTables(CompilerFreedoomTest& test, int game) {
     InitTypeTables();
-    Game = game;
+    Game = game == 1 ? "1" : "2";
     EXPECT_TRUE(LoadTextureList());
     EXPECT_TRUE(LoadFlatList());
     EXPECT_TRUE(LoadThingTypes());
     LoadPatchList();
+    std::string suffix = game == 1 ? "" : "2";
+    EXPECT_EQ(static_cast<size_t>(TextureCount),
+              ListEntries(test.Lines("KALDO/texts" + suffix + ".dat"), "[=", false));
+    EXPECT_EQ(static_cast<size_t>(FlatCount), test.Lines("KALDO/flats" + suffix + ".dat").size());
+    EXPECT_EQ(static_cast<size_t>(ThingTypeCount),
+              ListEntries(test.Lines("KALDO/things" + suffix + ".dat"), "[", true));
+    EXPECT_GT(TextureCount, 0);
+    EXPECT_GT(FlatCount, 0);
+    EXPECT_GT(ThingTypeCount, 0);
 }
 
 // The editor's loaders read what the compiler wrote.
@@ -174,10 +184,7 @@ TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomFiles) {
         GTEST_SKIP() << reason;
     }
     Compile(1);
-    LoadGameTables("1");
-
-    EXPECT_EQ(static_cast<size_t>(TextureCount),
-              ListEntries(Lines("KALDO/texts.dat"), "[=", false));
+    LoadGameTables(*this, 1);
     bool startan3 = false;
     for (int i = 1; i <= TextureCount; i++) {
         const TextureInfo& texture = TextureTable[i];
@@ -191,7 +198,6 @@ TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomFiles) {
     }
     EXPECT_TRUE(startan3);
 
-    EXPECT_EQ(static_cast<size_t>(FlatCount), Lines("KALDO/flats.dat").size());
     bool floor4_8 = false;
     for (int i = 1; i <= FlatCount; i++) {
         if (FlatTable[i].name == "FLOOR4_8") {
@@ -201,8 +207,6 @@ TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomFiles) {
     }
     EXPECT_TRUE(floor4_8);
 
-    EXPECT_EQ(static_cast<size_t>(ThingTypeCount),
-              ListEntries(Lines("KALDO/things.dat"), "[", true));
     bool player1 = false;
     for (int i = 1; i <= ThingTypeCount; i++) {
         const ThingTypeInfo& thing = ThingTypeTable[i];
@@ -227,14 +231,6 @@ TEST_F(CompilerFreedoomTest, EditorLoadersReadTheCompiledDoomIIFiles) {
         GTEST_SKIP() << reason;
     }
     Compile(2);
-    LoadGameTables("2");
-    EXPECT_EQ(static_cast<size_t>(TextureCount),
-              ListEntries(Lines("KALDO/texts2.dat"), "[=", false));
-    EXPECT_EQ(static_cast<size_t>(FlatCount), Lines("KALDO/flats2.dat").size());
-    EXPECT_EQ(static_cast<size_t>(ThingTypeCount),
-              ListEntries(Lines("KALDO/things2.dat"), "[", true));
+    LoadGameTables(*this, 2);
     EXPECT_EQ(PatchCount, 995);
-    EXPECT_GT(TextureCount, 0);
-    EXPECT_GT(FlatCount, 0);
-    EXPECT_GT(ThingTypeCount, 0);
 }
