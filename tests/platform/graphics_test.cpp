@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -447,4 +448,39 @@ TEST_F(GraphicsTest, PutImageIsCutAtTheViewportAndOffScreenPixelsReadAsZero) {
     ASSERT_TRUE(DecodePlanarImage(read.data(), read.size(), decoded, w, h));
     EXPECT_EQ(decoded[9 * 20 + 9], 12); // screen pixel (639, 479)
     EXPECT_EQ(decoded[9 * 20 + 10], 0); // past the screen's right edge
+}
+
+TEST_F(GraphicsTest, StrokedTextFitsTheToolkitsBoxesAtSizesFourAndFive) {
+    struct Case {
+        int size;
+        int top;    // the text is drawn this many rows above the box
+        int height; // rows of the box, outline included
+        std::string text;
+    };
+    // The up/down toggle (text 2 rows above a 10-row box) and the info bar
+    // (text at the bar's top row, 16 rows).
+    const Case cases[] = {{4, 2, 10, "down"},
+                          {4, 2, 10, " up "},
+                          {5, 0, 16, "G:64 s:8 -30000, 12345 Sector #12 (yjpqg)"}};
+    for (const Case& c : cases) {
+        InitVideo();
+        SetGraphTextStyle(SmallFont, c.size);
+        SetGraphColour(15);
+        const int boxTop = 100;
+        GraphText(10, boxTop - c.top, c.text);
+        int first = GraphHeight;
+        int last = -1;
+        for (int y = 0; y < GraphHeight; y++) {
+            for (int x = 0; x < GraphWidth; x++) {
+                if (GraphPixel(x, y) != 0) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+            }
+        }
+        // Inside the box's outline, rows boxTop + 1 to boxTop + height - 2.
+        EXPECT_GE(first, boxTop + 1) << c.text;
+        EXPECT_LE(last, boxTop + c.height - 2) << c.text;
+        EXPECT_GE(last - first, c.size == 4 ? 5 : 7) << c.text; // and not squashed
+    }
 }
