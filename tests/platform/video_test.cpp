@@ -221,3 +221,30 @@ TEST(PngFiles, WriteAndReadBackAndRefuseBadInput) {
     std::fclose(file);
     EXPECT_FALSE(ReadPng(text, back, width, height));
 }
+
+TEST_F(VideoTest, PictureScreenShowsItsPaletteAndBiosText) {
+    BiosSetVideoMode(0x13);
+    // All 256 colours of a loaded ramp palette in blocks of 20 x 10.
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 256; i++) {
+        palette[i * 3] = static_cast<uint8_t>((i % 16) * 4);
+        palette[i * 3 + 1] = static_cast<uint8_t>((i / 16) * 4);
+        palette[i * 3 + 2] = static_cast<uint8_t>(63 - (i % 16) * 4);
+    }
+    BiosLoadColourBlock(0, 256, palette.data());
+    for (int y = 0; y < 160; y++) {
+        for (int x = 0; x < PictureWidth; x++) {
+            VgaFrameBuffer[y * PictureWidth + x] = static_cast<uint8_t>((y / 10) * 16 + x / 20);
+        }
+    }
+    const std::string caption = "Picture: FLOOR4_8  64x64";
+    WriteCodes(1, 21, std::vector<uint8_t>(caption.begin(), caption.end()), 255);
+    WriteCodes(1, 23, {0xDA, 0xC4, 0xC4, 0xBF, ' ', 0x11, ' ', 0x10, ' ', 0x18, 0x19}, 240);
+    std::vector<uint32_t> rgb;
+    int width = 0;
+    int height = 0;
+    RenderScreen(rgb, width, height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 200);
+    ExpectMatchesGolden("picture_screen", rgb, width, height);
+}
