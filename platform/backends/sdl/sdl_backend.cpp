@@ -1,0 +1,419 @@
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+static SDL_Window* Window = nullptr;
+static SDL_Renderer* Renderer = nullptr;
+static SDL_Texture* Texture = nullptr;
+static int TextureWidth = 0;
+static int TextureHeight = 0;
+static SDL_Rect ScreenPlace = {0, 0, 640, 480}; // where the screen's image lies in the window
+static int ScreenWidth = 640;                   // size of the image last drawn
+static int ScreenHeight = 480;
+static SDL_AudioDeviceID Audio = 0;
+static int AudioRate = 0;
+static double TonePhase = 0; // audio thread only: 0 up to 1 through one period
+static bool Drawn = false;   // the window shows the current state; false forces a redraw
+static uint32_t DrawnVideoChanges = 0;
+static uint32_t DrawnMouseChanges = 0;
+static uint32_t WarpedPositionSets = 0;
+static int64_t LastDrawn = -1000;
+static uint16_t HostButtons = 0;
+
+// Drawing more often than this shows nothing more and slows the program.
+constexpr int64_t FrameMs = 10;
+// The square wave's height: quiet, as a PC speaker heard from across the room.
+constexpr int ToneAmplitude = 2500;
+
+bool SdlScancodeToPcKey(int scancode, uint8_t& scan, bool& extended) {
+    extended = false;
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        static const uint8_t Letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+        scan = Letters[scancode - SDL_SCANCODE_A];
+        return true;
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+        scan = static_cast<uint8_t>(0x02 + scancode - SDL_SCANCODE_1);
+        return true;
+    }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+        scan = static_cast<uint8_t>(0x3B + scancode - SDL_SCANCODE_F1);
+        return true;
+    }
+    struct {
+        int scancode;
+        uint8_t scan;
+        bool extended;
+    } keys[] = {
+        {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_ESCAPE, 0x01, false},
+        {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+        {SDL_SCANCODE_TAB, 0x0F, false},
+        {SDL_SCANCODE_SPACE, 0x39, false},
+        {SDL_SCANCODE_MINUS, 0x0C, false},
+        {SDL_SCANCODE_EQUALS, 0x0D, false},
+        {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false},
+        {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_NONUSHASH, 0x2B, false},
+        {SDL_SCANCODE_SEMICOLON, 0x27, false},
+        {SDL_SCANCODE_APOSTROPHE, 0x28, false},
+        {SDL_SCANCODE_GRAVE, 0x29, false},
+        {SDL_SCANCODE_COMMA, 0x33, false},
+        {SDL_SCANCODE_PERIOD, 0x34, false},
+        {SDL_SCANCODE_SLASH, 0x35, false},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+        {SDL_SCANCODE_F11, 0x57, false},
+        {SDL_SCANCODE_F12, 0x58, false},
+        {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+        {SDL_SCANCODE_INSERT, 0x52, true},
+        {SDL_SCANCODE_HOME, 0x47, true},
+        {SDL_SCANCODE_PAGEUP, 0x49, true},
+        {SDL_SCANCODE_DELETE, 0x53, true},
+        {SDL_SCANCODE_END, 0x4F, true},
+        {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+        {SDL_SCANCODE_RIGHT, 0x4D, true},
+        {SDL_SCANCODE_LEFT, 0x4B, true},
+        {SDL_SCANCODE_DOWN, 0x50, true},
+        {SDL_SCANCODE_UP, 0x48, true},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+        {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+        {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+        {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+        {SDL_SCANCODE_KP_1, 0x4F, false},
+        {SDL_SCANCODE_KP_2, 0x50, false},
+        {SDL_SCANCODE_KP_3, 0x51, false},
+        {SDL_SCANCODE_KP_4, 0x4B, false},
+        {SDL_SCANCODE_KP_5, 0x4C, false},
+        {SDL_SCANCODE_KP_6, 0x4D, false},
+        {SDL_SCANCODE_KP_7, 0x47, false},
+        {SDL_SCANCODE_KP_8, 0x48, false},
+        {SDL_SCANCODE_KP_9, 0x49, false},
+        {SDL_SCANCODE_KP_0, 0x52, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+        {SDL_SCANCODE_LCTRL, 0x1D, false},
+        {SDL_SCANCODE_LSHIFT, 0x2A, false},
+        {SDL_SCANCODE_LALT, 0x38, false},
+        {SDL_SCANCODE_RCTRL, 0x1D, true},
+        {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_RALT, 0x38, true},
+    };
+    for (const auto& key : keys) {
+        if (key.scancode == scancode) {
+            scan = key.scan;
+            extended = key.extended;
+            return true;
+        }
+    }
+    return false;
+}
+
+static void PlayTone(void*, Uint8* stream, int length) {
+    Sint16* samples = reinterpret_cast<Sint16*>(stream);
+    int count = length / 2;
+    uint16_t hertz = SpeakerFrequency();
+    for (int i = 0; i < count; ++i) {
+        if (hertz == 0 || AudioRate == 0) {
+            samples[i] = 0;
+            continue;
+        }
+        samples[i] = static_cast<Sint16>(TonePhase < 0.5 ? ToneAmplitude : -ToneAmplitude);
+        TonePhase += static_cast<double>(hertz) / AudioRate;
+        if (TonePhase >= 1) {
+            TonePhase -= static_cast<int>(TonePhase);
+        }
+    }
+}
+
+static void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return; // no sound card: the speaker stays silent
+    }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = PlayTone;
+    SDL_AudioSpec got;
+    Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (Audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    AudioRate = got.freq;
+    SDL_PauseAudioDevice(Audio, 0);
+}
+
+static void TakeHostLocks() {
+    SDL_Keymod mods = SDL_GetModState();
+    SetKeyboardLocks((mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0,
+                     (KeyShiftFlags & ShiftScrollLock) != 0);
+}
+
+bool StartSdlBackend(std::string& error) {
+    // Ctrl+C in the starting shell ends the program as usual instead of
+    // arriving as a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Window = SDL_CreateWindow("kaldo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                              SDL_WINDOW_RESIZABLE);
+    if (Window == nullptr) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    Renderer = SDL_CreateRenderer(Window, -1, 0);
+    if (Renderer == nullptr) {
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (Renderer == nullptr) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(Window);
+        Window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_ShowCursor(MouseDriverInstalled ? SDL_DISABLE : SDL_ENABLE);
+    OpenAudio();
+    TakeHostLocks();
+    Drawn = false;
+    LastDrawn = -1000;
+    HostButtons = 0;
+    WarpedPositionSets = MousePositionSets;
+    return true;
+}
+
+void CloseSdlBackend() {
+    if (Audio != 0) {
+        SDL_CloseAudioDevice(Audio);
+        Audio = 0;
+    }
+    if (Texture != nullptr) {
+        SDL_DestroyTexture(Texture);
+        Texture = nullptr;
+    }
+    if (Renderer != nullptr) {
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (Window != nullptr) {
+        SDL_DestroyWindow(Window);
+        Window = nullptr;
+    }
+    SDL_Quit();
+}
+
+// The image at the largest whole scale that fits, centred; a window smaller
+// than the image gets it shrunk to fit.
+static void PlaceScreen(int width, int height) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(Renderer, &outputWidth, &outputHeight);
+    double scale = static_cast<double>(outputWidth) / width;
+    double down = static_cast<double>(outputHeight) / height;
+    if (down < scale) {
+        scale = down;
+    }
+    if (scale >= 1) {
+        scale = static_cast<int>(scale);
+    }
+    ScreenPlace.w = static_cast<int>(width * scale);
+    ScreenPlace.h = static_cast<int>(height * scale);
+    ScreenPlace.x = (outputWidth - ScreenPlace.w) / 2;
+    ScreenPlace.y = (outputHeight - ScreenPlace.h) / 2;
+    ScreenWidth = width;
+    ScreenHeight = height;
+}
+
+static void DrawScreen() {
+    std::vector<uint32_t> rgb;
+    int width = 0;
+    int height = 0;
+    RenderShownScreen(rgb, width, height);
+    if (Texture == nullptr || width != TextureWidth || height != TextureHeight) {
+        if (Texture != nullptr) {
+            SDL_DestroyTexture(Texture);
+        }
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+        TextureWidth = width;
+        TextureHeight = height;
+    }
+    PlaceScreen(width, height);
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    if (Texture != nullptr) {
+        SDL_UpdateTexture(Texture, nullptr, rgb.data(), width * 4);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &ScreenPlace);
+    }
+    SDL_RenderPresent(Renderer);
+}
+
+// A window point in drawable pixels; the window's own coordinates may differ
+// on a high-density display.
+static void WindowToScreenPixel(int windowX, int windowY, int& pixelX, int& pixelY) {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    int outputWidth = 1;
+    int outputHeight = 1;
+    SDL_GetWindowSize(Window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(Renderer, &outputWidth, &outputHeight);
+    int x = windowX * outputWidth / windowWidth - ScreenPlace.x;
+    int y = windowY * outputHeight / windowHeight - ScreenPlace.y;
+    pixelX = ScreenPlace.w > 0 ? x * ScreenWidth / ScreenPlace.w : 0;
+    pixelY = ScreenPlace.h > 0 ? y * ScreenHeight / ScreenPlace.h : 0;
+    if (x < 0) {
+        pixelX = -1;
+    }
+    if (y < 0) {
+        pixelY = -1;
+    }
+}
+
+static void MoveMouseFromWindow(int windowX, int windowY) {
+    int pixelX = 0;
+    int pixelY = 0;
+    WindowToScreenPixel(windowX, windowY, pixelX, pixelY);
+    int mouseX = 0;
+    int mouseY = 0;
+    ScreenPointToMouse(pixelX, pixelY, mouseX, mouseY);
+    MoveMouseDriverTo(mouseX, mouseY);
+}
+
+// The program set the position: the host pointer follows, and the motion
+// this makes is thrown away so that the program does not see it.
+static void WarpHostPointer() {
+    WarpedPositionSets = MousePositionSets;
+    if (SDL_GetMouseFocus() != Window || ScreenWidth == 0 || ScreenHeight == 0) {
+        return;
+    }
+    int pixelX = 0;
+    int pixelY = 0;
+    MouseToScreenPoint(MouseDriverX, MouseDriverY, pixelX, pixelY);
+    int windowWidth = 1;
+    int windowHeight = 1;
+    int outputWidth = 1;
+    int outputHeight = 1;
+    SDL_GetWindowSize(Window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(Renderer, &outputWidth, &outputHeight);
+    int x = ScreenPlace.x + pixelX * ScreenPlace.w / ScreenWidth + ScreenPlace.w / ScreenWidth / 2;
+    int y =
+        ScreenPlace.y + pixelY * ScreenPlace.h / ScreenHeight + ScreenPlace.h / ScreenHeight / 2;
+    SDL_WarpMouseInWindow(Window, x * windowWidth / outputWidth, y * windowHeight / outputHeight);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+static void HandleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (key.keysym.scancode == SDL_SCANCODE_PAUSE) {
+        // Ctrl+Pause is Break; Pause alone would only halt the machine.
+        if (down && (KeyShiftFlags & ShiftCtrl)) {
+            PressPcKey(ScanScrollLock, true);
+            ReleasePcKey(ScanScrollLock, true);
+        }
+        return;
+    }
+    uint8_t scan = 0;
+    bool extended = false;
+    if (!SdlScancodeToPcKey(key.keysym.scancode, scan, extended)) {
+        return;
+    }
+    if (down) {
+        PressPcKey(scan, extended);
+    } else if (PcKeyHeld(scan, extended)) {
+        ReleasePcKey(scan, extended);
+    }
+}
+
+static void HandleButton(const SDL_MouseButtonEvent& button, bool down) {
+    uint16_t bit = button.button == SDL_BUTTON_LEFT ? 1 : button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+    if (bit == 0) {
+        return; // the middle button and the rest are not the PC mouse's
+    }
+    MoveMouseFromWindow(button.x, button.y);
+    HostButtons = down ? (HostButtons | bit) : (HostButtons & ~bit);
+    SetMouseDriverButtons(HostButtons);
+}
+
+static void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        PressPcKey(ScanEsc, false);
+        ReleasePcKey(ScanEsc, false);
+        break;
+    case SDL_KEYDOWN:
+        HandleKey(event.key, true);
+        break;
+    case SDL_KEYUP:
+        HandleKey(event.key, false);
+        break;
+    case SDL_MOUSEMOTION:
+        MoveMouseFromWindow(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        HandleButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button, false);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ReleaseAllPcKeys();
+            HostButtons = 0;
+            SetMouseDriverButtons(0);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            TakeHostLocks();
+        }
+        Drawn = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void PollSdlBackend() {
+    if (Window == nullptr) {
+        return;
+    }
+    bool anything = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event);
+        anything = true;
+    }
+    if (MousePositionSets != WarpedPositionSets) {
+        WarpHostPointer();
+    }
+    int64_t now = ClockMilliseconds();
+    bool changed =
+        !Drawn || VideoChangeCount != DrawnVideoChanges || MouseDriverChanges != DrawnMouseChanges;
+    if (changed && now - LastDrawn >= FrameMs) {
+        Drawn = true;
+        DrawnVideoChanges = VideoChangeCount;
+        DrawnMouseChanges = MouseDriverChanges;
+        LastDrawn = now;
+        DrawScreen();
+        anything = true;
+    }
+    if (!anything && SDL_WaitEventTimeout(&event, 1)) {
+        HandleEvent(event);
+    }
+}

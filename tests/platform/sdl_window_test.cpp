@@ -1,0 +1,148 @@
+// The SDL backend in a real window under Xvfb: the window shows what the
+// headless backend renders, and keys and clicks from xdotool arrive as BIOS
+// words and mouse driver state.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "tests/platform/backend_process.h"
+
+namespace {
+
+// Reads a binary PPM (P6, maxval 255) into 0xRRGGBB pixels.
+bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height) {
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    if (!(file >> magic >> width >> height >> maxval) || magic != "P6" || maxval != 255) {
+        return false;
+    }
+    file.get();
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 3);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()))) {
+        return false;
+    }
+    rgb.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    }
+    return true;
+}
+
+class SdlWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef KALDO_HAVE_SDL
+        GTEST_SKIP() << "built without SDL2: no window backend to test";
+#endif
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!ToolInstalled(tool)) {
+                GTEST_SKIP() << tool << " is not installed (./test.sh installs xvfb, xdotool "
+                             << "and imagemagick)";
+            }
+        }
+        server = StartChild(
+            {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+        ASSERT_TRUE(WaitForOutput(server, "\n", 10000)) << "Xvfb did not start";
+        display = ":" + server.text.substr(0, server.text.find('\n'));
+    }
+    void TearDown() override {
+        if (server.pid > 0) {
+            kill(server.pid, SIGTERM);
+            WaitForExit(server, 5000);
+        }
+    }
+
+    std::string X(const std::string& command) {
+        int status = 0;
+        return RunCommand("DISPLAY=" + display + " " + command, status);
+    }
+
+    ChildProcess server;
+    std::string display;
+};
+
+TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
+    std::string dir = std::string(KALDO_BUILD_DIR) + "/tests/";
+    std::string headlessShot = dir + "sdl_window_headless.png";
+    std::string windowShot = dir + "sdl_window.ppm";
+    std::string script = dir + "sdl_window.script";
+    {
+        std::ofstream file(script);
+        file << "wait 400\nshot " << headlessShot << "\nkey F3\nclick 200 150\n";
+    }
+    ChildProcess headless = StartChild(
+        {BackendDemoPath(), "graphics"},
+        {"KALDO_VIDEO=headless", "KALDO_SCRIPT=" + script, "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(WaitForExit(headless, 30000), 0) << headless.text;
+    EXPECT_NE(headless.text.find("key 3D00\nclick 200 150 1\n"), std::string::npos)
+        << headless.text;
+    std::vector<uint32_t> expected;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ReadPng(headlessShot, expected, width, height));
+
+    ChildProcess demo = StartChild({BackendDemoPath(), "graphics"},
+                                   {"DISPLAY=" + display, "KALDO_VIDEO=sdl",
+                                    "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(WaitForOutput(demo, "ready\n", 20000)) << demo.text;
+    std::string window;
+    for (int tries = 0; tries < 50 && window.empty(); ++tries) {
+        window = X("xdotool search --name '^kaldo$' | head -1");
+        while (!window.empty() && window.back() == '\n') {
+            window.pop_back();
+        }
+        if (window.empty()) {
+            SleepMs(100);
+        }
+    }
+    ASSERT_FALSE(window.empty()) << "no window named kaldo";
+
+    // The server's pointer starts in the middle of the screen, over the new
+    // window; the demo's cursor follows it. Putting the pointer where the demo
+    // put its cursor makes the two screens the same. (xdotool's own pauses let
+    // the server take each event before it hangs up.)
+    X("xdotool mousemove --window " + window + " 100 100 sleep 0.2");
+    // The window may take a moment to show its first frame.
+    std::vector<uint32_t> shown;
+    bool same = false;
+    for (int tries = 0; tries < 50 && !same; ++tries) {
+        X("import -window " + window + " -depth 8 ppm:" + windowShot);
+        int shotWidth = 0;
+        int shotHeight = 0;
+        same = ReadPpm(windowShot, shown, shotWidth, shotHeight) && shotWidth == width &&
+               shotHeight == height && shown == expected;
+        if (!same) {
+            SleepMs(100);
+        }
+    }
+    EXPECT_TRUE(same) << "the window does not show the headless screen (see " << windowShot
+                      << " and " << headlessShot << ")";
+
+    // Synthetic events can be lost while the server settles; the demo takes
+    // the first key and the first press, so sending them again is harmless.
+    bool answered = false;
+    for (int tries = 0; tries < 10 && !answered; ++tries) {
+        X("xdotool windowfocus " + window + " sleep 0.2 key F3 sleep 0.1");
+        X("xdotool mousemove --window " + window + " 200 150 sleep 0.2 click 1 sleep 0.1");
+        answered = WaitForOutput(demo, "click", 1000);
+    }
+    EXPECT_EQ(WaitForExit(demo, 10000), 0) << demo.text;
+    EXPECT_NE(demo.text.find("key 3D00\nclick 200 150 1\n"), std::string::npos) << demo.text;
+    if (same) {
+        std::remove(headlessShot.c_str());
+        std::remove(windowShot.c_str());
+    }
+    std::remove(script.c_str());
+}
+
+} // namespace
