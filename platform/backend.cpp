@@ -66,7 +66,10 @@ void InitBackend() {
 #endif
     } else if (choice.empty()) {
 #ifdef KALDO_HAVE_SDL
-        if (DisplayPresent() && StartSdlBackend(error)) {
+        // A script is only read headless: with one, no window opens.
+        const char* script = std::getenv("KALDO_SCRIPT");
+        bool scripted = script != nullptr && script[0] != '\0';
+        if (!scripted && DisplayPresent() && StartSdlBackend(error)) {
             ActiveBackend = BackendKind::Sdl;
             return;
         }

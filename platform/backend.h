@@ -5,8 +5,9 @@
 // to a user or a test and feeds host input into it (key buffer, shift state,
 // mouse driver). KALDO_VIDEO chooses it: "sdl" (a window), "headless" (in
 // memory, virtual clock, input from the KALDO_SCRIPT script) or "terminal"
-// (the text screen in the terminal); without it, sdl when a display is there
-// and the program was built with SDL, else headless.
+// (the text screen in the terminal); without it, headless when KALDO_SCRIPT
+// names a script, else sdl when a display is there and the program was built
+// with SDL, else headless.
 
 #include <cstdint>
 #include <string>

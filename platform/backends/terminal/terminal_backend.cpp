@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <vector>
 
@@ -281,6 +282,13 @@ size_t DecodeTerminalInput(const std::string& bytes, bool complete, TerminalInpu
     return length < bytes.size() ? length : bytes.size(); // no PC key for it
 }
 
+// A program killed from outside still gives the terminal back.
+static void RestoreTerminalAndDie(int signal) {
+    CloseTerminalBackend();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 bool StartTerminalBackend(std::string& error) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
@@ -308,6 +316,8 @@ bool StartTerminalBackend(std::string& error) {
     LastPresent = -1000;
     LoneEscSince = -1;
     TerminalButtons = 0;
+    std::signal(SIGTERM, RestoreTerminalAndDie);
+    std::signal(SIGHUP, RestoreTerminalAndDie);
     // Alternate screen, cursor off, mouse reports with motion in the SGR form.
     WriteAll("\x1b[?1049h\x1b[?25l\x1b[2J\x1b[?1003h\x1b[?1006h");
     return true;
@@ -317,7 +327,10 @@ void CloseTerminalBackend() {
     if (!Started) {
         return;
     }
-    WriteAll("\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[?1049l");
+    // Plain write and tcsetattr only: this also runs in a signal handler.
+    static const char Restore[] = "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[?1049l";
+    ssize_t written = write(STDOUT_FILENO, Restore, sizeof Restore - 1);
+    (void)written;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
     Started = false;
 }
