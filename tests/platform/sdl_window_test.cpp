@@ -51,7 +51,7 @@ class SdlWindowTest : public ::testing::Test {
             }
         }
         server = StartChild(
-            {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+            {"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, {});
         ASSERT_TRUE(WaitForOutput(server, "\n", 10000)) << "Xvfb did not start";
         display = ":" + server.text.substr(0, server.text.find('\n'));
     }
@@ -65,6 +65,23 @@ class SdlWindowTest : public ::testing::Test {
     std::string X(const std::string& command) {
         int status = 0;
         return RunCommand("DISPLAY=" + display + " " + command, status);
+    }
+
+    // Takes screenshots of the window until one is `expected` (5 seconds at most).
+    bool ShowsSoon(const std::string& window, const std::string& shot,
+                   const std::vector<uint32_t>& expected, int width, int height) {
+        for (int tries = 0; tries < 50; ++tries) {
+            X("import -window " + window + " -depth 8 ppm:" + shot);
+            std::vector<uint32_t> shown;
+            int shotWidth = 0;
+            int shotHeight = 0;
+            if (ReadPpm(shot, shown, shotWidth, shotHeight) && shotWidth == width &&
+                shotHeight == height && shown == expected) {
+                return true;
+            }
+            SleepMs(100);
+        }
+        return false;
     }
 
     ChildProcess server;
@@ -113,32 +130,33 @@ TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
     // the server take each event before it hangs up.)
     X("xdotool mousemove --window " + window + " 100 100 sleep 0.2");
     // The window may take a moment to show its first frame.
-    std::vector<uint32_t> shown;
-    bool same = false;
-    for (int tries = 0; tries < 50 && !same; ++tries) {
-        X("import -window " + window + " -depth 8 ppm:" + windowShot);
-        int shotWidth = 0;
-        int shotHeight = 0;
-        same = ReadPpm(windowShot, shown, shotWidth, shotHeight) && shotWidth == width &&
-               shotHeight == height && shown == expected;
-        if (!same) {
-            SleepMs(100);
-        }
-    }
+    bool same = ShowsSoon(window, windowShot, expected, width, height);
     EXPECT_TRUE(same) << "the window does not show the headless screen (see " << windowShot
                       << " and " << headlessShot << ")";
+
+    // Twice the size: the same screen at twice the scale.
+    X("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 960 sleep 0.2");
+    std::vector<uint32_t> doubled(expected.size() * 4);
+    for (int y = 0; y < height * 2; ++y) {
+        for (int x = 0; x < width * 2; ++x) {
+            doubled[static_cast<size_t>(y) * width * 2 + x] =
+                expected[static_cast<size_t>(y / 2) * width + x / 2];
+        }
+    }
+    bool scaled = ShowsSoon(window, windowShot, doubled, width * 2, height * 2);
+    EXPECT_TRUE(scaled) << "the resized window does not show the screen at twice the scale";
 
     // Synthetic events can be lost while the server settles; the demo takes
     // the first key and the first press, so sending them again is harmless.
     bool answered = false;
     for (int tries = 0; tries < 10 && !answered; ++tries) {
         X("xdotool windowfocus " + window + " sleep 0.2 key F3 sleep 0.1");
-        X("xdotool mousemove --window " + window + " 200 150 sleep 0.2 click 1 sleep 0.1");
+        X("xdotool mousemove --window " + window + " 400 300 sleep 0.2 click 1 sleep 0.1");
         answered = WaitForOutput(demo, "click", 1000);
     }
     EXPECT_EQ(WaitForExit(demo, 10000), 0) << demo.text;
     EXPECT_NE(demo.text.find("key 3D00\nclick 200 150 1\n"), std::string::npos) << demo.text;
-    if (same) {
+    if (same && scaled) {
         std::remove(headlessShot.c_str());
         std::remove(windowShot.c_str());
     }
