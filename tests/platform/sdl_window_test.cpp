@@ -124,15 +124,25 @@ TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
     }
     ASSERT_FALSE(window.empty()) << "no window named kaldo";
 
-    // The server's pointer starts in the middle of the screen, over the new
-    // window; the demo's cursor follows it. Putting the pointer where the demo
-    // put its cursor makes the two screens the same. (xdotool's own pauses let
-    // the server take each event before it hangs up.)
-    X("xdotool mousemove --window " + window + " 100 100 sleep 0.2");
     // The window may take a moment to show its first frame.
     bool same = ShowsSoon(window, windowShot, expected, width, height);
     EXPECT_TRUE(same) << "the window does not show the headless screen (see " << windowShot
                       << " and " << headlessShot << ")";
+    // The server's pointer starts in the middle of the screen, over the new
+    // window: the demo's setting of the position moved it, and its motion did
+    // not come back to move the cursor.
+    std::string place = X("xdotool getwindowgeometry " + window);
+    std::string pointer = X("xdotool getmouselocation");
+    int left = 0;
+    int top = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    size_t at = place.find("Position: ");
+    ASSERT_NE(at, std::string::npos) << place;
+    ASSERT_EQ(std::sscanf(place.c_str() + at, "Position: %d,%d", &left, &top), 2) << place;
+    ASSERT_EQ(std::sscanf(pointer.c_str(), "x:%d y:%d", &pointerX, &pointerY), 2) << pointer;
+    EXPECT_EQ(pointerX - left, 100) << place << pointer;
+    EXPECT_EQ(pointerY - top, 100) << place << pointer;
 
     // Twice the size: the same screen at twice the scale.
     X("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 960 sleep 0.2");

@@ -4,7 +4,7 @@
 // The headless backend's input scripts: one command a line.
 //   key NAME          a key by its input event name (F3, ALT-X, CTRL-LEFT, NUM+,
 //                     SHIFT-TAB, ...), SPACE, CAPSLOCK, NUMLOCK, SCROLLLOCK, or
-//                     one typed character
+//                     one typed character; CTRL-SCROLLLOCK is Ctrl-Break
 //   type TEXT         each character of TEXT (everything after "type ") in turn
 //   move X Y          the mouse to pixel (X, Y) of the screen as a shot shows it
 //   down left|right   a mouse button goes down; up left|right: it comes up

@@ -298,10 +298,14 @@ static void MoveMouseFromWindow(int windowX, int windowY) {
     MoveMouseDriverTo(mouseX, mouseY);
 }
 
-// The program set the position: the host pointer follows, and the motion
-// this makes is thrown away so that the program does not see it.
+// The program set the position: motion that the host reported before is
+// stale and thrown away, the host pointer follows (while it is over the
+// window), and the motion the warp makes is thrown away too, so that the
+// program does not see it.
 static void WarpHostPointer() {
     WarpedPositionSets = MousePositionSets;
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
     if (SDL_GetMouseFocus() != Window || ScreenWidth == 0 || ScreenHeight == 0) {
         return;
     }
@@ -393,14 +397,14 @@ void PollSdlBackend() {
     if (Window == nullptr) {
         return;
     }
+    if (MousePositionSets != WarpedPositionSets) {
+        WarpHostPointer();
+    }
     bool anything = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         HandleEvent(event);
         anything = true;
-    }
-    if (MousePositionSets != WarpedPositionSets) {
-        WarpHostPointer();
     }
     int64_t now = ClockMilliseconds();
     bool changed =
