@@ -116,3 +116,17 @@ TEST_F(TerminalTmuxTest, FrameReadsRightAndKeysArrive) {
 }
 
 } // namespace
+
+TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgram) {
+    std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
+                          BackendDemoPath() + " text; echo demo-exit=$?; sleep 30";
+    Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    ASSERT_NE(PaneShowing("╚").find("╚"), std::string::npos);
+    Tmux("send-keys e");
+    std::string pane = PaneShowing("demo-exit=");
+    EXPECT_NE(pane.find("demo-exit=7"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("demo error"), std::string::npos) << pane;
+    // The demo leaves the cursor at the top left, where the message and the
+    // shell's line then overwrite the frame's top rows; the rest stays.
+    EXPECT_NE(pane.find("╚"), std::string::npos) << "the last screen stays in the terminal";
+}

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/backend.h"
@@ -36,6 +37,8 @@ const char* Cp437ToUtf8(unsigned char c) {
 }
 
 static bool Started = false;
+static int SavedStderr = -1; // the terminal's stderr while ours goes to CapturedErrors
+static std::FILE* CapturedErrors = nullptr;
 static struct termios SavedTermios;
 static std::string PendingInput;    // bytes read but not yet decoded
 static std::vector<uint16_t> Shown; // cells as the terminal shows them; empty: nothing drawn
@@ -319,7 +322,18 @@ bool StartTerminalBackend(std::string& error) {
     std::signal(SIGTERM, RestoreTerminalAndDie);
     std::signal(SIGHUP, RestoreTerminalAndDie);
     // Alternate screen, cursor off, mouse reports with motion in the SGR form.
-    WriteAll("\x1b[?1049h\x1b[?25l\x1b[2J\x1b[?1003h\x1b[?1006h");
+    // Messages on stderr (a run-time error) would land in the middle of the
+    // screen; they are kept and shown once the terminal is given back.
+    if (isatty(STDERR_FILENO)) {
+        CapturedErrors = std::tmpfile();
+        if (CapturedErrors != nullptr) {
+            std::fflush(stderr);
+            SavedStderr = dup(STDERR_FILENO);
+            dup2(fileno(CapturedErrors), STDERR_FILENO);
+        }
+    }
+    // Cursor off, a clear screen, mouse reports with motion in the SGR form.
+    WriteAll("\x1b[?25l\x1b[2J\x1b[?1003h\x1b[?1006h");
     return true;
 }
 
@@ -327,11 +341,30 @@ void CloseTerminalBackend() {
     if (!Started) {
         return;
     }
-    // Plain write and tcsetattr only: this also runs in a signal handler.
-    static const char Restore[] = "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[?1049l";
-    ssize_t written = write(STDOUT_FILENO, Restore, sizeof Restore - 1);
-    (void)written;
+    // Plain calls only: this also runs in a signal handler. The last screen
+    // stays, as on the PC, with the cursor where the program left it.
+    char restore[64];
+    int length =
+        std::snprintf(restore, sizeof restore, "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[%d;%dH",
+                      TextCursorRow + 1, TextCursorColumn + 1);
+    ssize_t written = write(STDOUT_FILENO, restore, static_cast<size_t>(length));
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
+    if (CapturedErrors != nullptr) {
+        std::fflush(stderr);
+        dup2(SavedStderr, STDERR_FILENO);
+        close(SavedStderr);
+        SavedStderr = -1;
+        int captured = fileno(CapturedErrors);
+        lseek(captured, 0, SEEK_SET);
+        char buffer[512];
+        ssize_t count = 0;
+        while ((count = read(captured, buffer, sizeof buffer)) > 0) {
+            written = write(STDERR_FILENO, buffer, static_cast<size_t>(count));
+        }
+        std::fclose(CapturedErrors);
+        CapturedErrors = nullptr;
+    }
+    (void)written;
     Started = false;
 }
 

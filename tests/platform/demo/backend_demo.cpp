@@ -5,7 +5,8 @@
 //     right button press and prints "key XXXX" (the BIOS word, hex) and
 //     "click X Y B"; exit code 0, or 3 when nothing came within 20 seconds.
 //   backend_demo text: a double frame on the text screen; every key's BIOS
-//     word is shown inside it; q ends the program.
+//     word is shown inside it; q ends the program, e ends it with "demo error"
+//     on stderr and exit code 7.
 
 #include <cstdio>
 #include <cstring>
@@ -129,6 +130,10 @@ int RunText() {
         last = ClockMilliseconds();
         if (word == 0x1071) {
             return 0;
+        }
+        if (word == 0x1265) {
+            std::fprintf(stderr, "demo error\n"); // as a run-time error would
+            return 7;
         }
     }
     return 3;
