@@ -3,10 +3,9 @@
 
 // The tables the pickers, the info panel, the WAD reader and writer and the
 // level checker look things up in: thing, line and sector types, flats,
-// textures and patches. Every table is 1-based (entry 0 is unused, except the
-// thing table's, see below) and holds at most its capacity; each has a count
-// of the entries loaded. Thing types, flats, textures and patches belong to
-// the game (the "2" index files for Doom II) and are loaded again by the game
+// textures and patches. Every table is 1-based (entry 0 is unused) and holds
+// at most its capacity; each has a count of the entries loaded. Thing types, flats, textures and
+// patches belong to the game (the "2" index files for Doom II) and are loaded again by the game
 // switch; line and sector types come from the shipped ltypes.dat and
 // stypes.dat. A loader that meets more entries than its table holds keeps the
 // first ones, says so on the screen and waits for a key.
