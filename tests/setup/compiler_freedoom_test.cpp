@@ -31,7 +31,7 @@ class CompilerFreedoomTest : public CompilerFixture {
             std::string name = std::string(list) + suffix + ".raw";
             std::string shipped = std::string(KALDO_OUTPUT_DIR) + "/" + name;
             if (!std::filesystem::exists(shipped)) {
-                skipReason = shipped + " is not built yet";
+                ADD_FAILURE() << shipped << " is not built";
                 return false;
             }
             LinkHostFile("KALDO/" + name, shipped);
@@ -64,16 +64,27 @@ class CompilerFreedoomTest : public CompilerFixture {
         return false;
     }
 
-    // One index line per name-list line, in the list's order.
-    void ExpectLinePerListLine(const std::string& list, const std::string& index) {
-        std::string text = ReadHostFile(list);
-        size_t listLines = 0;
-        for (size_t i = 0; i < text.size(); i++) {
-            if (text[i] == '\n' || (i + 1 == text.size())) {
-                listLines++;
+    // One index line per name-list line, in the list's order, and the list's
+    // structure lines (those beginning with one of the given characters, and
+    // the empty ones) copied as they stand.
+    void ExpectLinePerListLine(const std::string& list, const std::string& index,
+                               const std::string& structure) {
+        std::istringstream text(ReadHostFile(list));
+        std::vector<std::string> listLines;
+        for (std::string line; std::getline(text, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            listLines.push_back(line);
+        }
+        std::vector<std::string> indexLines = Lines(index);
+        ASSERT_EQ(indexLines.size(), listLines.size()) << index;
+        for (size_t i = 0; i < listLines.size(); i++) {
+            const std::string& line = listLines[i];
+            if (line.empty() || structure.find(line[0]) != std::string::npos) {
+                EXPECT_EQ(indexLines[i], line) << index << " line " << i + 1;
             }
         }
-        EXPECT_EQ(Lines(index).size(), listLines) << index;
     }
 
     void Compile(int game) {
@@ -96,9 +107,9 @@ TEST_F(CompilerFreedoomTest, Freedoom1AsDoom) {
     std::vector<std::string> patches = Lines("KALDO/patches.dat");
     ASSERT_EQ(patches.size(), 994u);
     EXPECT_EQ(patches[0], "25096912 2520");
-    ExpectLinePerListLine("KALDO/texts.raw", "KALDO/texts.dat");
-    ExpectLinePerListLine("KALDO/flats.raw", "KALDO/flats.dat");
-    ExpectLinePerListLine("KALDO/things.raw", "KALDO/things.dat");
+    ExpectLinePerListLine("KALDO/texts.raw", "KALDO/texts.dat", "-[=");
+    ExpectLinePerListLine("KALDO/flats.raw", "KALDO/flats.dat", "");
+    ExpectLinePerListLine("KALDO/things.raw", "KALDO/things.dat", " [");
     EXPECT_EQ(CompiledTextureCount, 903); // TEXTURE1 and TEXTURE2 together
     ExpectNoTemporaryFiles();
 }
@@ -111,9 +122,9 @@ TEST_F(CompilerFreedoomTest, Freedoom2AsDoomII) {
     Compile(2);
     std::vector<std::string> patches = Lines("KALDO/patches2.dat");
     EXPECT_EQ(patches.size(), 995u);
-    ExpectLinePerListLine("KALDO/texts2.raw", "KALDO/texts2.dat");
-    ExpectLinePerListLine("KALDO/flats2.raw", "KALDO/flats2.dat");
-    ExpectLinePerListLine("KALDO/things2.raw", "KALDO/things2.dat");
+    ExpectLinePerListLine("KALDO/texts2.raw", "KALDO/texts2.dat", "-[=");
+    ExpectLinePerListLine("KALDO/flats2.raw", "KALDO/flats2.dat", "");
+    ExpectLinePerListLine("KALDO/things2.raw", "KALDO/things2.dat", " [");
     EXPECT_FALSE(HostFileExists("KALDO/texts.dat")); // the Doom files are not written
     ExpectNoTemporaryFiles();
 }
