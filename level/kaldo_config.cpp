@@ -8,46 +8,47 @@
 #include "ui/file_util.h"
 #include "ui/sound_unit.h"
 
-uint8_t DefaultGridSize = 64;
-uint8_t DefaultSnapSize = 8;
-uint8_t GridPointColour = 8;
-uint8_t OriginLinePointColour = 3;
-uint8_t OriginColour = 15;
-uint8_t BorderColour = 7;
+uint8_t DefaultGridSize = 0;
+uint8_t DefaultSnapSize = 0;
+uint8_t GridPointColour = 0;
+uint8_t OriginLinePointColour = 0;
+uint8_t OriginColour = 0;
+uint8_t BorderColour = 0;
 std::string DefaultUpper;
 std::string DefaultLower;
 std::string DefaultWall;
 int16_t NewFloorHeight = 0;
-int16_t NewCeilingHeight = 128;
+int16_t NewCeilingHeight = 0;
 std::string NewFloorFlat;
 std::string NewCeilingFlat;
-int16_t NewBrightness = 160;
-uint8_t RunSkill = 3;
-int16_t PolygonCorners = 8;
-int16_t NewThingType = 1;
-uint16_t NewThingFlags = 7;
+int16_t NewBrightness = 0;
+uint8_t RunSkill = 0;
+int16_t PolygonCorners = 0;
+int16_t NewThingType = 0;
+uint16_t NewThingFlags = 0;
 
-uint8_t VertexColour = 10;
-uint8_t SelectedVertexColour = 12;
-uint8_t VertexOutlineColour = 14;
-uint8_t VertexModeLineColour = 7;
-uint8_t LineColour = 15;
-uint8_t SelectedLineColour = 12;
-uint8_t LineOutlineColour = 14;
-uint8_t LineModePointColour = 10;
-uint8_t SelectedSectorColour = 12;
-uint8_t SectorOutlineColour = 14;
-uint8_t SectorModeLineColour = 15;
-uint8_t SectorModePointColour = 8;
-uint8_t ThingColour = 11;
-uint8_t SelectedThingColour = 12;
-uint8_t ThingOutlineColour = 14;
-uint8_t ThingModeLineColour = 7;
+uint8_t VertexColour = 0;
+uint8_t SelectedVertexColour = 0;
+uint8_t VertexOutlineColour = 0;
+uint8_t VertexModeLineColour = 0;
+uint8_t LineColour = 0;
+uint8_t SelectedLineColour = 0;
+uint8_t LineOutlineColour = 0;
+uint8_t LineModePointColour = 0;
+uint8_t SelectedSectorColour = 0;
+uint8_t SectorOutlineColour = 0;
+uint8_t SectorModeLineColour = 0;
+uint8_t SectorModePointColour = 0;
+uint8_t ThingColour = 0;
+uint8_t SelectedThingColour = 0;
+uint8_t ThingOutlineColour = 0;
+uint8_t ThingModeLineColour = 0;
 
 // The shipped zoom ratio: one step in scales by 5/4.
 static const int16_t DefaultZoomTop = 5;
 static const int16_t DefaultZoomBottom = 4;
 
+// The values of the shipped KALDO.CFG; a test holds the two equal.
 void InitKaldoConfig() {
     UseGrid = true;
     UseSnap = true;
@@ -59,10 +60,10 @@ void InitKaldoConfig() {
     DefaultSnapSize = 8;
     GridPointColour = 8;
     OriginLinePointColour = 3;
-    OriginColour = 15;
-    BorderColour = 7;
-    DefaultUpper = PadName8("STARTAN3");
-    DefaultLower = PadName8("STARTAN3");
+    OriginColour = 14;
+    BorderColour = 8;
+    DefaultUpper = PadName8("STARTAN2");
+    DefaultLower = PadName8("STARTAN2");
     DefaultWall = PadName8("STARTAN3");
     NewFloorHeight = 0;
     NewCeilingHeight = 128;
@@ -80,14 +81,14 @@ void InitKaldoConfig() {
     LineColour = 15;
     SelectedLineColour = 12;
     LineOutlineColour = 14;
-    LineModePointColour = 10;
+    LineModePointColour = 3;
     SelectedSectorColour = 12;
     SectorOutlineColour = 14;
-    SectorModeLineColour = 15;
-    SectorModePointColour = 8;
-    ThingColour = 11;
-    SelectedThingColour = 12;
-    ThingOutlineColour = 14;
+    SectorModeLineColour = 11;
+    SectorModePointColour = 15;
+    ThingColour = 15;
+    SelectedThingColour = 14;
+    ThingOutlineColour = 11;
     ThingModeLineColour = 7;
 }
 

@@ -47,8 +47,9 @@ extern uint8_t SelectedThingColour;
 extern uint8_t ThingOutlineColour;
 extern uint8_t ThingModeLineColour;
 
-// Sets every setting above, and the view switches KALDO.CFG sets, to the
-// values of the shipped KALDO.CFG. Start-up before LoadConfig, and tests.
+// Sets every setting above (zero until then), and the view switches KALDO.CFG
+// sets, to the values of the shipped KALDO.CFG. Start-up before LoadConfig,
+// and tests.
 void InitKaldoConfig();
 
 // Reads KALDO.CFG from the KALDO path. A missing file, a missing key or a

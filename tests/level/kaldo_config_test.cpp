@@ -1,5 +1,7 @@
 #include "level/kaldo_config.h"
 
+#include <vector>
+
 #include "tests/level/settings_fixture.h"
 
 namespace {
@@ -99,9 +101,9 @@ TEST_F(KaldoConfigTest, BadValuesKeepTheShippedDefaults) {
     EXPECT_EQ(RunSkill, 3);
     EXPECT_DOUBLE_EQ(ZoomInFactor, 1.25);
     EXPECT_EQ(GridPointColour, 8);
-    EXPECT_EQ(BorderColour, 7);
-    EXPECT_EQ(DefaultUpper, Padded("STARTAN3"));
-    EXPECT_EQ(DefaultLower, Padded("STARTAN3"));
+    EXPECT_EQ(BorderColour, 8);
+    EXPECT_EQ(DefaultUpper, Padded("STARTAN2"));
+    EXPECT_EQ(DefaultLower, Padded("STARTAN2"));
     EXPECT_EQ(NewFloorHeight, 0);
     EXPECT_TRUE(UseGrid);
 }
@@ -129,6 +131,106 @@ TEST_F(KaldoConfigTest, WithoutAFileEverySettingIsTheShippedOne) {
     EXPECT_EQ(RunSkill, 3);
     EXPECT_EQ(NewThingType, 1);
     EXPECT_EQ(NewThingFlags, 7);
+}
+
+// Every setting KALDO.CFG sets, as one comparable record.
+struct ConfigSnapshot {
+    std::vector<int> numbers;
+    std::vector<std::string> names;
+    double zoomIn;
+
+    bool operator==(const ConfigSnapshot&) const = default;
+};
+
+ConfigSnapshot TakeConfigSnapshot() {
+    return ConfigSnapshot{{UseGrid,
+                           UseSnap,
+                           ShowSideMarks,
+                           ShowPlaceMarks,
+                           DefaultGridSize,
+                           DefaultSnapSize,
+                           GridPointColour,
+                           OriginLinePointColour,
+                           OriginColour,
+                           BorderColour,
+                           NewFloorHeight,
+                           NewCeilingHeight,
+                           NewBrightness,
+                           RunSkill,
+                           PolygonCorners,
+                           VertexColour,
+                           SelectedVertexColour,
+                           VertexOutlineColour,
+                           VertexModeLineColour,
+                           LineColour,
+                           SelectedLineColour,
+                           LineOutlineColour,
+                           LineModePointColour,
+                           SelectedSectorColour,
+                           SectorOutlineColour,
+                           SectorModeLineColour,
+                           SectorModePointColour,
+                           ThingColour,
+                           SelectedThingColour,
+                           ThingOutlineColour,
+                           ThingModeLineColour},
+                          {DefaultUpper, DefaultLower, DefaultWall, NewFloorFlat, NewCeilingFlat},
+                          ZoomInFactor};
+}
+
+// Values no shipped file would hold, so a key the file lacks shows up.
+void SetConfigSentinels() {
+    UseGrid = !UseGrid;
+    UseSnap = !UseSnap;
+    ShowSideMarks = !ShowSideMarks;
+    ShowPlaceMarks = !ShowPlaceMarks;
+    for (uint8_t* byte : {&DefaultGridSize,
+                          &DefaultSnapSize,
+                          &GridPointColour,
+                          &OriginLinePointColour,
+                          &OriginColour,
+                          &BorderColour,
+                          &RunSkill,
+                          &VertexColour,
+                          &SelectedVertexColour,
+                          &VertexOutlineColour,
+                          &VertexModeLineColour,
+                          &LineColour,
+                          &SelectedLineColour,
+                          &LineOutlineColour,
+                          &LineModePointColour,
+                          &SelectedSectorColour,
+                          &SectorOutlineColour,
+                          &SectorModeLineColour,
+                          &SectorModePointColour,
+                          &ThingColour,
+                          &SelectedThingColour,
+                          &ThingOutlineColour,
+                          &ThingModeLineColour}) {
+        *byte = 200;
+    }
+    NewFloorHeight = -999;
+    NewCeilingHeight = -999;
+    NewBrightness = -999;
+    PolygonCorners = 60;
+    for (std::string* name :
+         {&DefaultUpper, &DefaultLower, &DefaultWall, &NewFloorFlat, &NewCeilingFlat}) {
+        *name = std::string(8, 'Z');
+    }
+}
+
+TEST_F(KaldoConfigTest, BuiltInDefaultsEqualTheShippedFile) {
+    std::filesystem::copy_file(std::string(KALDO_OUTPUT_DIR) + "/KALDO.CFG",
+                               root + "/KALDO/KALDO.CFG");
+    InitKaldoConfig();
+    ConfigSnapshot defaults = TakeConfigSnapshot();
+    SetConfigSentinels();
+    EXPECT_NE(TakeConfigSnapshot().numbers, defaults.numbers);
+    EXPECT_TRUE(LoadConfig());
+    ConfigSnapshot shipped = TakeConfigSnapshot();
+    EXPECT_EQ(shipped.numbers, defaults.numbers);
+    EXPECT_EQ(shipped.names, defaults.names);
+    EXPECT_DOUBLE_EQ(shipped.zoomIn, defaults.zoomIn);
 }
 
 } // namespace
