@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -417,13 +420,39 @@ void DrawSampleScreen() {
     DrawGlyphTextOp(10, 150, "XOR on white", XorPut);
 }
 
-TEST_F(GraphScreenTest, HeadlessScreenshotOfTheToolkitLook) {
+// The screenshot is taken with the shipped font, cursors and logo.
+class GraphScreenShotTest : public GraphScreenTest {
+  protected:
+    void SetUp() override {
+        std::filesystem::path output(KALDO_OUTPUT_DIR);
+        if (!std::filesystem::exists(output / "bigfont.dat")) {
+            GTEST_SKIP() << "the shipped data files are not built in " << output;
+        }
+        GraphScreenTest::SetUp();
+        // Drive C: is the build folder, so the KALDO path is C:\KALDO.
+        setenv("KALDO_DRIVES", ("C=" + output.parent_path().string()).c_str(), 1);
+        InitDos();
+        KaldoPath = "C:\\KALDO";
+        LoadBigFont();
+        LoadCursors();
+        LoadLogoImage();
+    }
+    void TearDown() override {
+        GraphScreenTest::TearDown();
+        unsetenv("KALDO_DRIVES");
+        InitDos();
+    }
+};
+
+TEST_F(GraphScreenShotTest, HeadlessScreenshotOfTheToolkitLook) {
     SetGraphFillColour(LightGreyColour);
     GraphBar(0, 0, 639, 479);
     // A title and info bar as the editor frames them.
     for (int i = 1; i <= MenuTitleCount; i++) {
         DrawRaisedFrameRect(MenuTitleRects[i]);
     }
+    PutImageAt(LogoImage, int16_t(MenuTitleRects[1].x1 + 4), int16_t(MenuTitleRects[1].y1 + 3),
+               CopyPut);
     DrawMenuTitle(2, "File");
     DrawMenuTitle(3, "Edit");
     CurrentFileName = "C:\\DOOM\\WADS\\MYLEVEL.WAD";
