@@ -4,7 +4,10 @@ set -eu
 cd "$(dirname "$0")"
 bash scripts/install_deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+# At most 8 jobs: the build machine is shared.
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+cmake --build build -j "$jobs"
 kaldo_dir=build/KALDO
 for program in kaldo setup keyflush; do
   if [ -x "$kaldo_dir/$program" ]; then

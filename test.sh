@@ -4,7 +4,9 @@
 set -eu
 cd "$(dirname "$0")"
 bash scripts/install_deps.sh
+# At most 8 jobs: the build machine is shared.
 jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKALDO_SANITIZE=ON -DKALDO_BENCH=OFF
 cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -13,8 +13,8 @@
 
 struct LumpBuffer {
     std::vector<uint8_t> data; // lump_buffer: the block; data.size() == size
-    uint32_t size;             // lump_buffer: bytes allocated; any size a WAD lump can have
-    uint32_t position;         // lump_buffer: offset of the next byte read or written; <= size
+    uint32_t size = 0;         // lump_buffer: bytes allocated; any size a WAD lump can have
+    uint32_t position = 0;     // lump_buffer: offset of the next byte read or written; <= size
 };
 
 // A new zeroed block of n bytes replaces the old one; size = n, position = 0.

@@ -56,6 +56,24 @@ static void EndDrawing() {
     MarkVideoChanged();
 }
 
+// Screen coordinates are kept within +-2^29 so that the line arithmetic
+// below stays inside 64 bits for any int a caller passes; so far out, a
+// point is off the screen either way.
+constexpr int64_t FarCoordinate = int64_t(1) << 29;
+
+static int KeepNear(int64_t value) {
+    return static_cast<int>(std::min(std::max(value, -FarCoordinate), FarCoordinate));
+}
+
+// A viewport coordinate on the screen.
+static int ScreenX(int x) {
+    return KeepNear(int64_t(Viewport.x1) + x);
+}
+
+static int ScreenY(int y) {
+    return KeepNear(int64_t(Viewport.y1) + y);
+}
+
 // Plots the screen pixel (x, y) in `colour`, XORed when `xorMode`.
 static void Plot(int x, int y, int colour, bool xorMode) {
     if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
@@ -278,10 +296,65 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
     }
 }
 
+// Moves the ends of the screen line (ax, ay)-(bx, by) along it into the box
+// of +-FarCoordinate; false when the line misses the box.
+static bool BringLineNear(double& ax, double& ay, double& bx, double& by) {
+    double far = double(FarCoordinate);
+    double t0 = 0;
+    double t1 = 1;
+    double dx = bx - ax;
+    double dy = by - ay;
+    // Each edge as p * t <= q (Liang-Barsky).
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax + far, far - ax, ay + far, far - ay};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    double sx = ax;
+    double sy = ay;
+    ax = sx + t0 * dx;
+    ay = sy + t0 * dy;
+    bx = sx + t1 * dx;
+    by = sy + t1 * dy;
+    return true;
+}
+
 // A line in viewport coordinates with the current colour, style and mode.
 static void DrawStyledLine(int x1, int y1, int x2, int y2) {
-    DrawScreenLine(Viewport.x1 + x1, Viewport.y1 + y1, Viewport.x1 + x2, Viewport.y1 + y2,
-                   DrawColour, LinePattern, LineWidth, WriteMode == XorWrite);
+    int64_t sx1 = int64_t(Viewport.x1) + x1;
+    int64_t sy1 = int64_t(Viewport.y1) + y1;
+    int64_t sx2 = int64_t(Viewport.x1) + x2;
+    int64_t sy2 = int64_t(Viewport.y1) + y2;
+    if (std::max({std::llabs(sx1), std::llabs(sy1), std::llabs(sx2), std::llabs(sy2)}) >
+        FarCoordinate) {
+        double ax = double(sx1);
+        double ay = double(sy1);
+        double bx = double(sx2);
+        double by = double(sy2);
+        if (!BringLineNear(ax, ay, bx, by)) {
+            return;
+        }
+        sx1 = std::llround(ax);
+        sy1 = std::llround(ay);
+        sx2 = std::llround(bx);
+        sy2 = std::llround(by);
+    }
+    DrawScreenLine(KeepNear(sx1), KeepNear(sy1), KeepNear(sx2), KeepNear(sy2), DrawColour,
+                   LinePattern, LineWidth, WriteMode == XorWrite);
 }
 
 void GraphLine(int x1, int y1, int x2, int y2) {
@@ -308,6 +381,11 @@ void GraphRectangle(int x1, int y1, int x2, int y2) {
     if (y1 > y2) {
         std::swap(y1, y2);
     }
+    // Far sides stay far; the nested outlines below must not overflow.
+    x1 = KeepNear(x1);
+    y1 = KeepNear(y1);
+    x2 = KeepNear(x2);
+    y2 = KeepNear(y2);
     BeginDrawing();
     DrawThinRectangle(x1, y1, x2, y2);
     // A thick outline is three nested ones, so its corners stay square.
@@ -323,10 +401,10 @@ void GraphRectangle(int x1, int y1, int x2, int y2) {
 // Fills the viewport rectangle (corners in any order) with `colour`, cut at
 // the clip rectangle.
 static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
-    int left = std::max(Viewport.x1 + std::min(x1, x2), ClipX1);
-    int right = std::min(Viewport.x1 + std::max(x1, x2), ClipX2);
-    int top = std::max(Viewport.y1 + std::min(y1, y2), ClipY1);
-    int bottom = std::min(Viewport.y1 + std::max(y1, y2), ClipY2);
+    int left = std::max(ScreenX(std::min(x1, x2)), ClipX1);
+    int right = std::min(ScreenX(std::max(x1, x2)), ClipX2);
+    int top = std::max(ScreenY(std::min(y1, y2)), ClipY1);
+    int bottom = std::min(ScreenY(std::max(y1, y2)), ClipY2);
     if (left <= right && top <= bottom) {
         FillScreenRect(left, top, right, bottom, colour);
     }
@@ -374,8 +452,10 @@ void GraphFillPolygon(const GraphPoint* points, int count) {
             if ((a.y <= sampleY) == (b.y <= sampleY)) {
                 continue;
             }
-            double t = (sampleY - a.y) / static_cast<double>(b.y - a.y);
-            crossings.push_back(a.x + t * (b.x - a.x));
+            double t = (sampleY - a.y) / (static_cast<double>(b.y) - a.y);
+            double crossing = a.x + t * (static_cast<double>(b.x) - a.x);
+            crossings.push_back(
+                std::min(std::max(crossing, -double(FarCoordinate)), double(FarCoordinate)));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
@@ -406,7 +486,23 @@ static void PlotCirclePoints(int cx, int cy, int x, int y, int colour) {
     Plot(cx - y, cy - x, colour, false);
 }
 
+// True when no pixel of the circle can lie in the clip rectangle: its
+// pixels are within one of the radius from the centre.
+static bool CircleMissesClip(int cx, int cy, int radius) {
+    int64_t nearX = std::min(std::max(cx, ClipX1), ClipX2) - int64_t(cx);
+    int64_t nearY = std::min(std::max(cy, ClipY1), ClipY2) - int64_t(cy);
+    int64_t farX = std::max(std::llabs(int64_t(ClipX1) - cx), std::llabs(int64_t(ClipX2) - cx));
+    int64_t farY = std::max(std::llabs(int64_t(ClipY1) - cy), std::llabs(int64_t(ClipY2) - cy));
+    int64_t outer = int64_t(radius) + 1;
+    int64_t inner = int64_t(radius) - 1;
+    return nearX * nearX + nearY * nearY > outer * outer ||
+           (inner > 0 && farX * farX + farY * farY < inner * inner);
+}
+
 static void DrawScreenCircle(int cx, int cy, int radius, int colour) {
+    if (CircleMissesClip(cx, cy, radius)) {
+        return;
+    }
     if (radius == 0) {
         Plot(cx, cy, colour, false);
         return;
@@ -427,10 +523,10 @@ static void DrawScreenCircle(int cx, int cy, int radius, int colour) {
 }
 
 void GraphCircle(int x, int y, int radius) {
-    radius = std::abs(radius);
+    radius = KeepNear(std::llabs(int64_t(radius)));
     BeginDrawing();
-    int cx = Viewport.x1 + x;
-    int cy = Viewport.y1 + y;
+    int cx = ScreenX(x);
+    int cy = ScreenY(y);
     DrawScreenCircle(cx, cy, radius, DrawColour);
     if (LineWidth == ThickWidth) {
         if (radius > 0) {
@@ -443,13 +539,13 @@ void GraphCircle(int x, int y, int radius) {
 
 void GraphPutPixel(int x, int y, int colour) {
     BeginDrawing();
-    Plot(Viewport.x1 + x, Viewport.y1 + y, colour & 15, WriteMode == XorWrite);
+    Plot(ScreenX(x), ScreenY(y), colour & 15, WriteMode == XorWrite);
     EndDrawing();
 }
 
 int GraphGetPixel(int x, int y) {
-    int sx = Viewport.x1 + x;
-    int sy = Viewport.y1 + y;
+    int sx = ScreenX(x);
+    int sy = ScreenY(y);
     if (sx < 0 || sx >= GraphWidth || sy < 0 || sy >= GraphHeight) {
         return 0;
     }
@@ -511,9 +607,9 @@ static void DrawStrokedText(int sx, int sy, const std::string& text) {
 void GraphText(int x, int y, const std::string& text) {
     BeginDrawing();
     if (TextFont == SmallFont) {
-        DrawStrokedText(Viewport.x1 + x, Viewport.y1 + y, text);
+        DrawStrokedText(ScreenX(x), ScreenY(y), text);
     } else {
-        DrawBitmapText(Viewport.x1 + x, Viewport.y1 + y, text);
+        DrawBitmapText(ScreenX(x), ScreenY(y), text);
     }
     EndDrawing();
 }
@@ -616,8 +712,8 @@ void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
     int height = (image[2] | (image[3] << 8)) + 1;
     int rowBytes = PlanarRowBytes(width);
     BeginDrawing();
-    int left = Viewport.x1 + x;
-    int top = Viewport.y1 + y;
+    int left = ScreenX(x);
+    int top = ScreenY(y);
     // Per image byte: the bits of its pixels that lie inside the clip columns.
     std::vector<uint8_t> masks(rowBytes, 0);
     for (int i = 0; i < width; i++) {

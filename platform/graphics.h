@@ -6,7 +6,8 @@
 // on nothing is drawn outside the viewport, and nothing is ever drawn outside
 // the screen. Drawing writes GraphPlanes directly, whatever the video mode
 // (it shows once the 16-colour mode is on); each call counts one video
-// change. Coordinates are exact for ends within +-2^28 pixels.
+// change. Coordinates are exact for ends within +-2^28 pixels; any int is
+// safe (farther ones are brought in to +-2^29, well off the screen).
 
 #include <cstdint>
 #include <string>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -482,5 +483,96 @@ TEST_F(GraphicsTest, StrokedTextFitsTheToolkitsBoxesAtSizesFourAndFive) {
         EXPECT_GE(first, boxTop + 1) << c.text;
         EXPECT_LE(last, boxTop + c.height - 2) << c.text;
         EXPECT_GE(last - first, c.size == 4 ? 5 : 7) << c.text; // and not squashed
+    }
+}
+
+// Any int is a coordinate the kernel takes (under UBSan an overflow fails the
+// test); what lies on the screen is drawn as for near ends.
+TEST_F(GraphicsTest, ExtremeCoordinatesAreSafeAndDrawWhatIsOnTheScreen) {
+    SetGraphViewport(10, 10, 629, 469, true);
+    SetGraphColour(15);
+    SetGraphFillColour(15);
+    SetGraphLineStyle(SolidLine, 0, ThickWidth);
+    GraphLine(INT_MIN, 0, INT_MAX, 0);
+    GraphLine(0, INT_MIN, 0, INT_MAX);
+    GraphLine(INT_MIN, INT_MAX, INT_MAX, INT_MIN);
+    GraphRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    GraphBar(INT_MIN, 100, INT_MAX, 100);
+    const GraphPoint far[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}};
+    GraphPolygon(far, 3);
+    GraphFillPolygon(far, 3);
+    GraphPutPixel(INT_MAX, INT_MIN, 3);
+    EXPECT_EQ(GraphGetPixel(INT_MAX, INT_MAX), 0);
+    GraphCircle(INT_MAX, INT_MIN, INT_MAX);
+    GraphCircle(300, 200, INT_MIN);
+    GraphText(INT_MAX, INT_MAX, "far");
+    std::vector<uint8_t> pixels(16, 9);
+    std::vector<uint8_t> image = EncodePlanarImage(pixels.data(), 4, 4);
+    GraphPutImage(INT_MAX, INT_MIN, image.data(), CopyPut);
+    // The bar's row runs the viewport's width and no farther.
+    EXPECT_EQ(GraphPixel(10, 110), 15);
+    EXPECT_EQ(GraphPixel(629, 110), 15);
+    EXPECT_EQ(GraphPixel(9, 110), 0);
+    EXPECT_EQ(GraphPixel(630, 110), 0);
+}
+
+// A line with one end far away shows the same pixels as a near line of the
+// same direction and start.
+TEST_F(GraphicsTest, AFarEndKeepsTheLinesDirection) {
+    struct Case {
+        int x2, y2;       // the far end
+        int nearX, nearY; // a near end on the same line
+    } cases[] = {
+        {100 + (1 << 30), 100 + (1 << 28), 100 + 4000, 100 + 1000},
+        {100 - (1 << 30), 100 + (1 << 29), 100 - 4000, 100 + 2000},
+        {INT_MAX, 100, 100000, 100},
+        {100, INT_MIN, 100, -100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x2);
+        InitVideo();
+        OpenGraph();
+        SetGraphLineStyle(UserBitLine, 0xF0F0, NormalWidth);
+        GraphLine(100, 100, c.nearX, c.nearY);
+        std::vector<uint8_t> near = ScreenPixels();
+        InitVideo();
+        OpenGraph();
+        SetGraphLineStyle(UserBitLine, 0xF0F0, NormalWidth);
+        GraphLine(100, 100, c.x2, c.y2);
+        EXPECT_EQ(ScreenPixels(), near);
+    }
+}
+
+// A huge circle around the screen draws nothing and takes no time; one whose
+// ring crosses the screen still shows.
+TEST_F(GraphicsTest, CirclesFarLargerThanTheScreen) {
+    GraphCircle(320, 240, 1 << 28);
+    EXPECT_EQ(ScreenPixels(), std::vector<uint8_t>(GraphWidth * GraphHeight, 0));
+    GraphCircle(320, 240 + 100000, 100000);
+    EXPECT_EQ(GraphPixel(320, 240), 15);
+    EXPECT_EQ(GraphPixel(320, 239), 0);
+}
+
+// Get image at every x phase, across the left and right screen edges.
+TEST_F(GraphicsTest, GetImageAtEveryPhaseAcrossTheScreenEdges) {
+    for (int y = 0; y < GraphHeight; y++) {
+        for (int x = 0; x < GraphWidth; x++) {
+            SetGraphPixel(x, y, (x * 5 + y) % 16);
+        }
+    }
+    for (int left : {-11, -8, -3, -1, 0, 1, 5, 7, 620, 627, 631, 633}) {
+        for (int width : {1, 7, 8, 9, 17}) {
+            SCOPED_TRACE(testing::Message() << left << " w " << width);
+            std::vector<uint8_t> image(GraphImageSize(left, 3, left + width - 1, 5));
+            GraphGetImage(left, 3, left + width - 1, 5, image.data());
+            std::vector<uint8_t> expected;
+            for (int y = 3; y <= 5; y++) {
+                for (int x = left; x < left + width; x++) {
+                    bool on = x >= 0 && x < GraphWidth;
+                    expected.push_back(static_cast<uint8_t>(on ? (x * 5 + y) % 16 : 0));
+                }
+            }
+            ASSERT_EQ(image, EncodePlanarImage(expected.data(), width, 3));
+        }
     }
 }
