@@ -7,6 +7,7 @@ static const Rect DefaultMenuTitleRects[MenuTitleCount + 1] = {
     {136, 3, 204, 23, 0}, {208, 3, 260, 23, 0}, {264, 3, 326, 23, 0}, {330, 3, 388, 23, 0},
 };
 static const Rect DefaultPanelRect = {5, 118, 117, 474, 0};
+static const Rect DefaultMapAreaRect = {124, 54, 634, 474, 0};
 
 uint16_t ScreenMaxX = 639;
 uint16_t ScreenMaxY = 479;
@@ -17,6 +18,9 @@ Rect MenuTitleRects[MenuTitleCount + 1] = {
     DefaultMenuTitleRects[3], DefaultMenuTitleRects[4], DefaultMenuTitleRects[5],
     DefaultMenuTitleRects[6], DefaultMenuTitleRects[7],
 };
+Rect MapAreaRect = DefaultMapAreaRect;
+uint16_t MapAreaWidth = 511;
+uint16_t MapAreaHeight = 421;
 
 void InitLayoutState() {
     ScreenMaxX = 639;
@@ -26,4 +30,7 @@ void InitLayoutState() {
     for (int i = 0; i <= MenuTitleCount; i++) {
         MenuTitleRects[i] = DefaultMenuTitleRects[i];
     }
+    MapAreaRect = DefaultMapAreaRect;
+    MapAreaWidth = 511;
+    MapAreaHeight = 421;
 }

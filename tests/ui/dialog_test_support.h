@@ -6,12 +6,46 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
 #include "platform/video.h"
+#include "ui/input_events.h"
+#include "ui/mouse_unit.h"
+#include "ui/sound_unit.h"
+#include "ui/text_screen.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// A fresh machine with a mouse on the text screen (graphics: on the 640x480
+// screen) and the toolkit's input units started on it, as a program's start does.
+inline void StartDialogMachine(bool graphics) {
+    unsetenv("KALDO_MOUSE");
+    InitClock();
+    InitVideo();
+    InitKeyboard();
+    InitMouse();
+    InitSpeaker();
+    InitSoundUnit();
+    if (graphics) {
+        InitGraphics();
+        OpenGraph();
+    } else {
+        InitConsole();
+        InitTextScreenUnit();
+    }
+    InitIdleUnit();
+    InitMouseUnit();
+    InitEventUnit();
+}
 
 // Parses script text (one command a line) and starts the headless backend on
 // it, so that the toolkit's waits take their input from it.

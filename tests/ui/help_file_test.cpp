@@ -97,19 +97,8 @@ class HelpFileTest : public ::testing::Test {
         Write("help.dat", MainHelp);
         Write("other.dat", OtherHelp);
         setenv("KALDO_DRIVES", ("C=" + root + "/c").c_str(), 1);
-        unsetenv("KALDO_MOUSE");
         InitDos();
-        InitClock();
-        InitVideo();
-        InitKeyboard();
-        InitMouse();
-        InitSpeaker();
-        InitSoundUnit();
-        InitConsole();
-        InitTextScreenUnit();
-        InitIdleUnit();
-        InitMouseUnit();
-        InitEventUnit();
+        StartDialogMachine(false);
         InitTextDialogUnit();
         // The help viewer's box style, under which the link errors show.
         TextDialogShadow = true;

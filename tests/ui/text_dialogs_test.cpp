@@ -22,18 +22,7 @@ namespace {
 class TextDialogsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        unsetenv("KALDO_MOUSE");
-        InitClock();
-        InitVideo();
-        InitKeyboard();
-        InitMouse();
-        InitSpeaker();
-        InitSoundUnit();
-        InitConsole();
-        InitTextScreenUnit();
-        InitIdleUnit();
-        InitMouseUnit();
-        InitEventUnit();
+        StartDialogMachine(false);
         // A start-up screen worth restoring: every cell different.
         for (int i = 0; i < TextColumns * TextRows; i++) {
             TextCells[i] = uint16_t(((i % 7 + 1) << 12) | ((i % 15 + 1) << 8) | ('a' + i % 26));
