@@ -166,6 +166,16 @@ TEST_F(GraphicsBoxTest, NestedDialogsRestoreInReverseOrder) {
     EXPECT_EQ(GraphScreenCopy(), outer);
     RestoreBackground();
     EXPECT_EQ(GraphScreenCopy(), start);
+
+    // The same with the boxes themselves: an error reported over a question.
+    StartDialogScript("key ENTER\nkey ESC");
+    RequestBackgroundSave();
+    EXPECT_TRUE(AskQuestion("Warning!", "Overwrite the file?", "No", "Yes", true, 10, 10));
+    std::vector<uint8_t> question = GraphScreenCopy();
+    ReportError("Error", "The disk is full.", " OK ");
+    EXPECT_EQ(GraphScreenCopy(), question);
+    RestoreBackground();
+    EXPECT_EQ(GraphScreenCopy(), start);
 }
 
 TEST_F(GraphicsBoxTest, DialogFrameLooks) {
@@ -338,6 +348,13 @@ TEST_F(GraphicsBoxTest, CentredPopupHandsOnItsKey) {
     // A mouse move ends it too, handing nothing on.
     StartDialogScript("wait 50\nmove 10 10");
     ShowCentredPopup("Nothing selected");
+    EXPECT_EQ(GraphScreenCopy(), start);
+    EXPECT_EQ(PushedEvent, "");
+
+    // So does a button, whose release is awaited.
+    StartDialogScript("wait 50\ndown right\nwait 50\nup right\nwait 50");
+    ShowCentredPopup("Nothing selected");
+    EXPECT_EQ(MouseButtons(), 0);
     EXPECT_EQ(GraphScreenCopy(), start);
     EXPECT_EQ(PushedEvent, "");
 }

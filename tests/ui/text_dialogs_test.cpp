@@ -206,14 +206,25 @@ TEST_F(TextDialogsTest, MessageBoxButtons) {
     }
 }
 
+// The text mouse colour while a box waits.
+uint8_t MouseColourSeen = 0;
+
+void RecordMouseColour() {
+    MouseColourSeen = TextMouseColour;
+}
+
 TEST_F(TextDialogsTest, MessageBoxDrawsItsSelection) {
     std::vector<uint16_t> start = TextScreenCopy();
-    std::vector<std::string> seen;
+    // The caller's own frame set comes back after the box.
+    const std::string single_frame = "\xDA\xBF\xD9\xC0\xB3\xB3\xB3\xC4\xC4\xC4\xC2\xC1\xC3\xB4\xC5";
+    FrameChars = single_frame;
     TextDialogDefaultButton = 2;
-    StartDialogScript("key RIGHT\nkey ESC");
+    SetIdleHook(RecordMouseColour);
+    StartDialogScript("wait 50\nkey RIGHT\nkey ESC");
     SetTextDialogArea(0, 8, 40, 14);
     SaveTextScreenArea();
     EXPECT_EQ(TextMessageBox(AlertBoxColours, " Question ", "Pick one", "Yes|No|Cancel"), 0);
+    ResetIdleHook();
     EXPECT_EQ(TextRowChars(12, 31, 49), " Yes   No   Cancel ");
     // Cancel was selected last: its span in 8 on 7, the others 7 on 4.
     EXPECT_EQ(TextCellAttr(42, 12), 0x78);
@@ -222,10 +233,35 @@ TEST_F(TextDialogsTest, MessageBoxDrawsItsSelection) {
     EXPECT_EQ(TextCellAttr(32, 12), 0x47);
     EXPECT_EQ(TextRowChars(9, 36, 45), " Question ");
     EXPECT_EQ(TextRowChars(10, 37, 44), "Pick one");
+    // The dialog draws in its own (double) frame set.
+    EXPECT_EQ(TextRowChars(9, 24, 24), "\xC9");
     RestoreTextScreenArea();
     EXPECT_EQ(TextScreenCopy(), start);
-    EXPECT_EQ(FrameChars, DoubleFrameChars);
+    EXPECT_EQ(FrameChars, single_frame);
+    // The red mouse would vanish on the red box: it showed in light red, and is red again.
+    EXPECT_EQ(MouseColourSeen, 12);
+    EXPECT_EQ(TextMouseColour, 4);
     EXPECT_TRUE(TextMouseSwapArmed);
+}
+
+TEST_F(TextDialogsTest, AnimationAndProgressLinesStayInTheArea) {
+    std::vector<uint16_t> start = TextScreenCopy();
+    SetTextDialogArea(0, 0, 40, 9);
+    SaveTextScreenArea();
+    DrawTextDialog(SearchBoxColours, " Compiling ", "Reading the WAD|");
+    std::vector<uint16_t> plain = TextScreenCopy();
+    RestoreTextScreenArea();
+    TextDialogAnimate = true;
+    SetTextDialogArea(0, 0, 40, 9);
+    SaveTextScreenArea();
+    DrawTextDialog(SearchBoxColours, " Compiling ", "Reading the WAD|");
+    EXPECT_EQ(TextScreenCopy(), plain);
+    // Progress goes on body line 2, centred like the body.
+    WriteTextDialogLine(SearchBoxColours, "Textures: 120", 2);
+    EXPECT_EQ(TextRowChars(TextDialogTop() + 3, 34, 46), "Textures: 120");
+    EXPECT_EQ(TextCellAttr(34, TextDialogTop() + 3), 0x1B);
+    RestoreTextScreenArea();
+    EXPECT_EQ(TextScreenCopy(), start);
 }
 
 // Runs an input box of width 40 on rows 8-14 (field columns 26-55 of row 12).
