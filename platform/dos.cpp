@@ -52,7 +52,7 @@ static int32_t WriteFailCountdown = 0; // writes left before the failure; 0 = no
 static bool WritesFailing = false;     // every write fails (the countdown ran out)
 static std::string ProgramName = "KALDO.EXE";
 static std::string StartDirectory = "C:\\";
-std::vector<std::string> Arguments;
+static std::vector<std::string> Arguments; // argv[1..] as SetDosProgram was given them
 static DosVersionNumber Version = {6, 22};
 
 // A host path below a folder.

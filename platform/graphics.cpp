@@ -62,7 +62,7 @@ static void EndDrawing() {
 constexpr int64_t FarCoordinate = int64_t(1) << 29;
 
 static int KeepNear(int64_t value) {
-    return static_cast<int>(std::min(std::max(value, -FarCoordinate), FarCoordinate));
+    return static_cast<int>(std::clamp(value, -FarCoordinate, FarCoordinate));
 }
 
 // A viewport coordinate on the screen.
@@ -146,10 +146,6 @@ void ClearGraphViewport() {
     MarkVideoChanged();
 }
 
-static int ClampInt(int value, int low, int high) {
-    return std::min(std::max(value, low), high);
-}
-
 void SetGraphViewport(int x1, int y1, int x2, int y2, bool clip) {
     if (x1 > x2) {
         std::swap(x1, x2);
@@ -157,10 +153,10 @@ void SetGraphViewport(int x1, int y1, int x2, int y2, bool clip) {
     if (y1 > y2) {
         std::swap(y1, y2);
     }
-    Viewport.x1 = ClampInt(x1, 0, GraphWidth - 1);
-    Viewport.y1 = ClampInt(y1, 0, GraphHeight - 1);
-    Viewport.x2 = ClampInt(x2, 0, GraphWidth - 1);
-    Viewport.y2 = ClampInt(y2, 0, GraphHeight - 1);
+    Viewport.x1 = std::clamp(x1, 0, GraphWidth - 1);
+    Viewport.y1 = std::clamp(y1, 0, GraphHeight - 1);
+    Viewport.x2 = std::clamp(x2, 0, GraphWidth - 1);
+    Viewport.y2 = std::clamp(y2, 0, GraphHeight - 1);
     Viewport.clip = clip;
 }
 
@@ -554,7 +550,7 @@ int GraphGetPixel(int x, int y) {
 
 void SetGraphTextStyle(int font, int size) {
     TextFont = font == SmallFont ? SmallFont : DefaultFont;
-    TextSize = ClampInt(size, 1, 10);
+    TextSize = std::clamp(size, 1, 10);
 }
 
 // A design length of the stroked font at the current size, rounded.

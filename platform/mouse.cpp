@@ -1,5 +1,6 @@
 #include "platform/mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,19 +53,9 @@ static void SetDefaultArrow() {
     MouseHotSpotY = 0;
 }
 
-static int Clamp(int value, int low, int high) {
-    if (value < low) {
-        return low;
-    }
-    if (value > high) {
-        return high;
-    }
-    return value;
-}
-
 static void KeepPositionInLimits() {
-    MouseDriverX = Clamp(MouseDriverX, MouseDriverMinX, MouseDriverMaxX);
-    MouseDriverY = Clamp(MouseDriverY, MouseDriverMinY, MouseDriverMaxY);
+    MouseDriverX = std::clamp(MouseDriverX, MouseDriverMinX, MouseDriverMaxX);
+    MouseDriverY = std::clamp(MouseDriverY, MouseDriverMinY, MouseDriverMaxY);
 }
 
 void InitMouse() {

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/font8x8.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint16_t TextCells[TextColumns * TextRows];
@@ -122,16 +123,6 @@ int BiosVideoMode() {
     return VideoMode;
 }
 
-static int Clamp(int value, int low, int high) {
-    if (value < low) {
-        return low;
-    }
-    if (value > high) {
-        return high;
-    }
-    return value;
-}
-
 // Character cells of the current mode's screen, as BIOS text addresses them.
 static void CellGrid(int& columns, int& rows) {
     columns = TextColumns;
@@ -148,8 +139,8 @@ void BiosSetCursorPosition(int column, int row) {
     int columns = 0;
     int rows = 0;
     CellGrid(columns, rows);
-    TextCursorColumn = Clamp(column, 0, columns - 1);
-    TextCursorRow = Clamp(row, 0, rows - 1);
+    TextCursorColumn = std::clamp(column, 0, columns - 1);
+    TextCursorRow = std::clamp(row, 0, rows - 1);
     MarkVideoChanged();
 }
 

@@ -51,13 +51,13 @@ class FileUtilDriveTest : public ::testing::Test {
         std::filesystem::remove_all(root, error);
     }
     void Map(const std::string& drives) {
-        std::string spec;
+        std::string drives_setting;
         for (char letter : drives) {
             std::string folder = root + "/" + char(letter - 'A' + 'a');
             std::filesystem::create_directories(folder);
-            spec += std::string(1, letter) + "=" + folder + ";";
+            drives_setting += std::string(1, letter) + "=" + folder + ";";
         }
-        setenv("KALDO_DRIVES", spec.c_str(), 1);
+        setenv("KALDO_DRIVES", drives_setting.c_str(), 1);
         InitDos();
     }
     std::string root;
