@@ -1,5 +1,5 @@
-#ifndef KALDO_BACKENDS_HEADLESS_HEADLESS_BACKEND_H
-#define KALDO_BACKENDS_HEADLESS_HEADLESS_BACKEND_H
+#ifndef KALDO_PLATFORM_BACKENDS_HEADLESS_HEADLESS_BACKEND_H
+#define KALDO_PLATFORM_BACKENDS_HEADLESS_HEADLESS_BACKEND_H
 
 // The headless backend: the screen stays in memory, time is the virtual
 // clock, and input comes from a script (see script.h), one step on each poll

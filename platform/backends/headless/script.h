@@ -1,5 +1,5 @@
-#ifndef KALDO_BACKENDS_HEADLESS_SCRIPT_H
-#define KALDO_BACKENDS_HEADLESS_SCRIPT_H
+#ifndef KALDO_PLATFORM_BACKENDS_HEADLESS_SCRIPT_H
+#define KALDO_PLATFORM_BACKENDS_HEADLESS_SCRIPT_H
 
 // The headless backend's input scripts: one command a line.
 //   key NAME          a key by its input event name (F3, ALT-X, CTRL-LEFT, NUM+,
@@ -37,11 +37,11 @@ struct ScriptCommand {
     int line = 0;                      // script: 1-based line number in the file
     std::vector<KeyStroke> strokes;    // script: key (one) and type (one per character)
     int x = 0;                         // script: move and click, screen pixel, >= 0
-    int y = 0;
-    uint16_t button = 1; // script: down, up and click: 1 left, 2 right
-    bool on = false;     // script: shift, ctrl, alt
-    uint32_t ms = 0;     // script: wait
-    std::string path;    // script: shot, host path of the PNG
+    int y = 0;                         // script: move and click, screen pixel, >= 0
+    uint16_t button = 1;               // script: down, up and click: 1 left, 2 right
+    bool on = false;                   // script: shift, ctrl, alt
+    uint32_t ms = 0;                   // script: wait
+    std::string path;                  // script: shot, host path of the PNG
 };
 
 // Parses one line into `command`. Returns 1 for a command, 0 for a blank or

@@ -1,5 +1,5 @@
-#ifndef KALDO_BACKENDS_SDL_SDL_BACKEND_H
-#define KALDO_BACKENDS_SDL_SDL_BACKEND_H
+#ifndef KALDO_PLATFORM_BACKENDS_SDL_SDL_BACKEND_H
+#define KALDO_PLATFORM_BACKENDS_SDL_SDL_BACKEND_H
 
 // The SDL backend: a resizable window showing the current screen, scaled to
 // fit (by a whole factor where the window allows), with the mouse cursor

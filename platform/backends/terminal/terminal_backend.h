@@ -1,5 +1,5 @@
-#ifndef KALDO_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
-#define KALDO_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
+#ifndef KALDO_PLATFORM_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
+#define KALDO_PLATFORM_BACKENDS_TERMINAL_TERMINAL_BACKEND_H
 
 // The terminal backend: the 80x25 text screen drawn in the terminal with ANSI
 // colours and code page 437 shown as Unicode, keys (and mouse reports, where
@@ -17,7 +17,7 @@ struct TerminalInput {
     KeyStroke stroke;     // terminal: the PC key for it
     bool isMouse = false; // terminal: a mouse report (xterm SGR form)
     int column = 0;       // terminal: mouse cell, 1-based
-    int row = 0;
+    int row = 0;          // terminal: mouse cell, 1-based
     int button = -1;      // terminal: 0 left, 1 middle, 2 right; -1 motion only
     bool pressed = false; // terminal: the button went down (false: came up)
 };
