@@ -125,15 +125,6 @@ static bool MaskBit(uint16_t word, int column) {
     return (word & (0x8000 >> column)) != 0;
 }
 
-static uint32_t PaletteColour(int index) {
-    uint32_t colour = 0;
-    for (int component = 0; component < 3; ++component) {
-        uint32_t six = VgaPalette[index][component] & 0x3F;
-        colour = colour << 8 | (six << 2 | six >> 4);
-    }
-    return colour;
-}
-
 // The graphics cursor on the 16-colour screen: the masks work on the colour
 // number of each pixel, as on the planes of a VGA.
 static void CompositeGraphicsCursor(std::vector<uint32_t>& rgb) {
@@ -179,7 +170,7 @@ static void CompositePictureCursor(std::vector<uint32_t>& rgb) {
             if (MaskBit(MouseCursorMask[row], column)) {
                 colour ^= 0xFF;
             }
-            rgb[static_cast<size_t>(y) * PictureWidth + x] = PaletteColour(colour);
+            rgb[static_cast<size_t>(y) * PictureWidth + x] = PaletteRgb(colour);
         }
     }
 }

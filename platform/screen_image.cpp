@@ -86,11 +86,15 @@ static uint32_t Widen(uint8_t component) {
     return (value << 2) | (value >> 4);
 }
 
+uint32_t PaletteRgb(int index) {
+    return (Widen(VgaPalette[index][0]) << 16) | (Widen(VgaPalette[index][1]) << 8) |
+           Widen(VgaPalette[index][2]);
+}
+
 static void RenderPictureScreen(std::vector<uint32_t>& rgb) {
     uint32_t colours[256];
     for (int i = 0; i < 256; i++) {
-        colours[i] = (Widen(VgaPalette[i][0]) << 16) | (Widen(VgaPalette[i][1]) << 8) |
-                     Widen(VgaPalette[i][2]);
+        colours[i] = PaletteRgb(i);
     }
     for (int i = 0; i < PictureWidth * PictureHeight; i++) {
         rgb[i] = colours[VgaFrameBuffer[i]];

@@ -11,6 +11,11 @@
 // The 16 standard colours of the text and 16-colour screens as 0xRRGGBB.
 extern const uint32_t StandardColours[16];
 
+// Colour register `index` (0-255) of VgaPalette as 0xRRGGBB, its 6-bit
+// components widened so that 63 gives 255. Used by the rendering here and
+// the backends' cursor over the 256-colour screen.
+uint32_t PaletteRgb(int index);
+
 // Renders the screen of the current mode into `rgb` (0xRRGGBB, row by row)
 // and sets its size: text mode 640x400 (the 8x8 font at double height, the
 // hardware cursor drawn steadily when shown, bit 7 as blink or bright
