@@ -1,0 +1,568 @@
+#include "level/wad_reader.h"
+
+#include <vector>
+
+#include "level/kaldo_ini.h"
+#include "level/level_presence.h"
+#include "level/level_store.h"
+#include "level/lump_buffer.h"
+#include "level/map_queries.h"
+#include "level/type_tables.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "ui/file_util.h"
+#include "ui/sound_unit.h"
+
+const char* const MapLumpNames[5] = {"THINGS", "SECTORS", "SIDEDEFS", "VERTEXES", "LINEDEFS"};
+
+std::string WadReaderMessage;
+
+void InitWadReader() {
+    WadReaderMessage.clear();
+}
+
+// Lump kinds, as LumpKind numbers them.
+enum { KindThings = 1, KindSectors, KindSideDefs, KindVertexes, KindLineDefs };
+
+static const uint32_t RecordSizes[6] = {0, 10, 26, 30, 4, 14};
+static const char* const RecordWords[6] = {"", "things", "sectors", "sides", "vertices", "lines"};
+
+int LumpKind(const std::string& name) {
+    for (int kind = 1; kind <= 5; kind++) {
+        if (name.rfind(MapLumpNames[kind - 1], 0) == 0) {
+            return kind;
+        }
+    }
+    return 0;
+}
+
+static bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsLevelMarkerName(const std::string& name) {
+    std::string cut = TrimNameAtNul(name);
+    if (cut.size() == 4) {
+        return cut[0] == 'E' && IsDigit(cut[1]) && cut[2] == 'M' && IsDigit(cut[3]);
+    }
+    return cut.size() == 5 && cut.compare(0, 3, "MAP") == 0 && IsDigit(cut[3]) && IsDigit(cut[4]);
+}
+
+// Where the toolkit's busy and normal mouse cursors go while a file is read.
+static void ShowReaderCursor(bool busy) {
+    (void)busy;
+}
+
+// A message box of the reader with its one button. WadReaderMessage keeps
+// the text for the test driver.
+static void ShowReaderBox(const std::string& title, const std::string& text,
+                          const std::string& button) {
+    (void)title;
+    (void)button;
+    WadReaderMessage = text;
+}
+
+// The "File Error" box about the file.
+static void ShowFileError(const std::string& fileName, const std::string& reason) {
+    ShowReaderBox("File Error", "The file:|" + fileName + "|" + reason, " OK ");
+}
+
+// ---- The level picker's grid ----
+
+int PickerRows() {
+    return Game == "1" ? 9 : 8;
+}
+
+static int PickerMapNumber(int choice) {
+    return 8 * (choice / 10 - 1) + choice % 10;
+}
+
+std::string PickerLevelName(int choice) {
+    if (Game == "1") {
+        return "E" + IntToText(choice / 10) + "M" + IntToText(choice % 10);
+    }
+    int map = PickerMapNumber(choice);
+    return std::string("MAP") + char('0' + map / 10) + char('0' + map % 10);
+}
+
+bool PickerLevelPresent(int choice) {
+    int column = choice / 10;
+    int row = choice % 10;
+    if (column < 1 || column > 4 || row < 1 || row > PickerRows()) {
+        return false;
+    }
+    if (Game == "1") {
+        return MapsPresentDoom[column][row];
+    }
+    return MapsPresentDoom2[PickerMapNumber(choice)];
+}
+
+// Every cell of the grid in column order.
+static std::vector<int> PickerCells() {
+    std::vector<int> cells;
+    for (int column = 1; column <= 4; column++) {
+        for (int row = 1; row <= PickerRows(); row++) {
+            cells.push_back(column * 10 + row);
+        }
+    }
+    return cells;
+}
+
+int PickerFirstChoice() {
+    for (int cell : PickerCells()) {
+        if (PickerLevelPresent(cell)) {
+            return cell;
+        }
+    }
+    return 0;
+}
+
+int PickerNextChoice(int choice) {
+    std::vector<int> cells = PickerCells();
+    size_t at = 0;
+    while (at < cells.size() && cells[at] != choice) {
+        at++;
+    }
+    for (size_t step = 1; step <= cells.size(); step++) {
+        int cell = cells[(at + step) % cells.size()];
+        if (PickerLevelPresent(cell)) {
+            return cell;
+        }
+    }
+    return choice;
+}
+
+bool PickerChoiceAt(int x1, int y1, int x, int y, int& choice) {
+    int left = x1 + (Game == "1" ? 20 : 12);
+    int top = y1 + 55;
+    if (x < left || x > left + 260 || y < top || y > y1 + 187) {
+        return false;
+    }
+    int column = (x - left) / 65 + 1;
+    int row = (y - top) / 12 + 1;
+    if (column > 4 || row > PickerRows()) {
+        return false;
+    }
+    int cell = column * 10 + row;
+    if (!PickerLevelPresent(cell)) {
+        return false;
+    }
+    choice = cell;
+    return true;
+}
+
+// The user's choice among the file's levels. Where the picker window runs
+// once the toolkit's message windows and input events are there; until then
+// it takes the first present level in column order.
+static int RunLevelPicker() {
+    return PickerFirstChoice();
+}
+
+// ---- Reading ----
+
+// One of the chosen level's lumps as the directory gives it.
+struct MapLump {
+    int32_t offset; // byte position in the file; checked to lie inside it
+    int32_t size;   // bytes; a whole number of records, the lump inside the file
+    bool found;     // an entry of this kind follows the marker
+};
+
+// A level of the chosen file as checked before anything is made: the lumps'
+// records and the references between them, all indexes in range.
+struct CheckedLevel {
+    LumpBuffer lumps[6];              // by kind; empty for a missing lump
+    uint32_t counts[6];               // records per kind
+    std::vector<int32_t> rightSides;  // per line: file side index, -1 for none
+    std::vector<int32_t> leftSides;   // per line: file side index, -1 for none
+    std::vector<uint8_t> vertexUsed;  // per file vertex: 1 when a line uses it
+    std::vector<int32_t> sideSectors; // per file side: file sector index, -1 for none
+};
+
+static int16_t GetWord(LumpBuffer& buffer) {
+    int16_t value = 0;
+    BufferGetWord(buffer, value);
+    return value;
+}
+
+static std::string GetName(LumpBuffer& buffer) {
+    std::string name;
+    BufferGetName8(buffer, name);
+    return name;
+}
+
+// Texture names are kept in upper case up to their first NUL; the bytes
+// after it stay as the file has them.
+static std::string UpperCaseTextureName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) {
+        if (c == '\0') {
+            break;
+        }
+        c = UpperCaseChar(c);
+    }
+    return upper;
+}
+
+static void FreeCheckedLevel(CheckedLevel& level) {
+    for (LumpBuffer& lump : level.lumps) {
+        BufferFree(lump);
+    }
+}
+
+// Loads the lumps and checks every index the lines and sides hold. An empty
+// text when the level can be made, else the reason to refuse it.
+static std::string CheckLevel(int16_t file, const MapLump lumps[6], CheckedLevel& level) {
+    for (int kind = 1; kind <= 5; kind++) {
+        level.counts[kind] = uint32_t(lumps[kind].size) / RecordSizes[kind];
+        if (level.counts[kind] > MaxRecordsPerKind) {
+            return "has more than 32767 " + std::string(RecordWords[kind]) + ".";
+        }
+        if (lumps[kind].size > 0) {
+            uint16_t error =
+                LoadLump(file, lumps[kind].offset, uint32_t(lumps[kind].size), level.lumps[kind]);
+            if (error != 0) {
+                return "could not be read (DOS error " + IntToText(error) + ").";
+            }
+        }
+    }
+    uint32_t vertexCount = level.counts[KindVertexes];
+    uint32_t sideCount = level.counts[KindSideDefs];
+    uint32_t sectorCount = level.counts[KindSectors];
+    level.vertexUsed.assign(vertexCount, 0);
+    std::vector<uint16_t> sideUsers(sideCount, 0);
+    uint32_t copies = 0;
+    LumpBuffer& lines = level.lumps[KindLineDefs];
+    for (uint32_t i = 0; i < level.counts[KindLineDefs]; i++) {
+        BufferSeek(lines, int32_t(i * 14));
+        int32_t ends[2] = {GetWord(lines), GetWord(lines)};
+        for (int32_t end : ends) {
+            if (end < 0 || uint32_t(end) >= vertexCount) {
+                return "has a line (" + IntToText(int32_t(i + 1)) + ") whose vertex|" +
+                       IntToText(end) + " is not in the file.";
+            }
+            level.vertexUsed[size_t(end)] = 1;
+        }
+        BufferSeek(lines, int32_t(i * 14 + 10));
+        int32_t sides[2] = {GetWord(lines), GetWord(lines)};
+        for (int32_t& side : sides) {
+            if (side < 0 || uint32_t(side) >= sideCount) {
+                side = -1; // none, or a side the file lacks: no side
+            } else if (sideUsers[size_t(side)]++ > 0) {
+                copies++;
+            }
+        }
+        level.rightSides.push_back(sides[0]);
+        level.leftSides.push_back(sides[1]);
+    }
+    if (sideCount + copies > MaxRecordsPerKind) {
+        return "has more than 32767 sides|once its shared sides are split.";
+    }
+    LumpBuffer& sideLump = level.lumps[KindSideDefs];
+    for (uint32_t i = 0; i < sideCount; i++) {
+        BufferSeek(sideLump, int32_t(i * 30 + 28));
+        int32_t sector = GetWord(sideLump);
+        level.sideSectors.push_back(sector >= 0 && uint32_t(sector) < sectorCount ? sector : -1);
+    }
+    return "";
+}
+
+// The line type index of a special, with the "New Line Type!" box for one
+// that no entry has.
+static int16_t LineTypeOfSpecial(int16_t special) {
+    if (special == 0 || special == -1) {
+        return 1;
+    }
+    for (int i = 1; i <= LineTypeCount; i++) {
+        if (LineTypeTable[i].number == special) {
+            return int16_t(i);
+        }
+    }
+    ShowReaderCursor(false);
+    ShowReaderBox("New Line Type!",
+                  "Line " + IntToText(LevelData.LineDefCount + 1) + " has a type number|(" +
+                      IntToText(special) + ") I've never seen before!|I'm afraid I had to zero it.",
+                  " How interesting. ");
+    ShowReaderCursor(true);
+    return int16_t(LineTypeCount > 0 ? LineTypeCount : 1);
+}
+
+// Makes the records of a checked level. False (the level store emptied
+// again) only when a thing type cannot be given an index.
+static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
+    for (LumpBuffer& lump : level.lumps) {
+        BufferSeek(lump, 0); // the check left the cursors anywhere
+    }
+    LumpBuffer& things = level.lumps[KindThings];
+    for (uint32_t i = 0; i < level.counts[KindThings]; i++) {
+        int16_t x = GetWord(things);
+        int16_t y = GetWord(things);
+        int16_t angle = GetWord(things);
+        int16_t type = GetWord(things);
+        uint16_t flags = uint16_t(GetWord(things));
+        int typeIndex = ThingTypeIndex(type);
+        if (typeIndex == 0) {
+            return false;
+        }
+        CreateThing(x, y, angle, int16_t(typeIndex), flags);
+    }
+    std::vector<Sector*> sectors;
+    LumpBuffer& sectorLump = level.lumps[KindSectors];
+    for (uint32_t i = 0; i < level.counts[KindSectors]; i++) {
+        int16_t floor = GetWord(sectorLump);
+        int16_t ceiling = GetWord(sectorLump);
+        std::string floorFlat = GetName(sectorLump);
+        std::string ceilingFlat = GetName(sectorLump);
+        int16_t light = GetWord(sectorLump);
+        int16_t special = GetWord(sectorLump);
+        int16_t tag = GetWord(sectorLump);
+        sectors.push_back(
+            CreateSector(floor, ceiling, floorFlat, ceilingFlat, light, special, tag));
+    }
+    std::vector<SideDef*> sides;
+    LumpBuffer& sideLump = level.lumps[KindSideDefs];
+    for (uint32_t i = 0; i < level.counts[KindSideDefs]; i++) {
+        int16_t xOffset = GetWord(sideLump);
+        int16_t yOffset = GetWord(sideLump);
+        std::string upper = UpperCaseTextureName(GetName(sideLump));
+        std::string lower = UpperCaseTextureName(GetName(sideLump));
+        std::string middle = UpperCaseTextureName(GetName(sideLump));
+        GetWord(sideLump);
+        int32_t sector = level.sideSectors[i];
+        sides.push_back(CreateSideDef(xOffset, yOffset, upper, lower, middle,
+                                      sector >= 0 ? sectors[size_t(sector)] : nullptr));
+    }
+    std::vector<Vertex*> vertices;
+    LumpBuffer& vertexLump = level.lumps[KindVertexes];
+    for (uint32_t i = 0; i < level.counts[KindVertexes]; i++) {
+        int16_t x = GetWord(vertexLump);
+        int16_t y = GetWord(vertexLump);
+        bool keep = keepUnusedVertices || level.vertexUsed[i] != 0;
+        vertices.push_back(keep ? CreateVertex(x, y) : nullptr);
+    }
+    // A side that two slots name becomes a copy for each slot after the
+    // first, so editing or deleting one never touches the other.
+    std::vector<uint8_t> sideTaken(sides.size(), 0);
+    auto sideOf = [&](int32_t index) -> SideDef* {
+        if (index < 0) {
+            return nullptr;
+        }
+        if (sideTaken[size_t(index)]++ == 0) {
+            return sides[size_t(index)];
+        }
+        return CopySideDef(sides[size_t(index)]);
+    };
+    LumpBuffer& lines = level.lumps[KindLineDefs];
+    for (uint32_t i = 0; i < level.counts[KindLineDefs]; i++) {
+        Vertex* start = vertices[size_t(GetWord(lines))];
+        Vertex* end = vertices[size_t(GetWord(lines))];
+        uint16_t flags = uint16_t(GetWord(lines));
+        int16_t special = GetWord(lines);
+        int16_t tag = GetWord(lines);
+        GetWord(lines);
+        GetWord(lines);
+        int16_t typeIndex = LineTypeOfSpecial(special);
+        SideDef* right = sideOf(level.rightSides[i]);
+        SideDef* left = sideOf(level.leftSides[i]);
+        CreateLineDef(start, end, flags, typeIndex, tag, right, left);
+    }
+    return true;
+}
+
+// Places of the level markers found, by level; -1 for none.
+static int32_t DoomMarkers[5][10];
+static int32_t Doom2Markers[33];
+
+// Step 3: the directory scan for level markers. Fills the presence flags,
+// MapsInFile, the marker places and the last level found.
+static void ScanForLevels(LumpBuffer& directory, int32_t count, std::string& lastFound) {
+    for (auto& episode : DoomMarkers) {
+        for (int32_t& place : episode) {
+            place = -1;
+        }
+    }
+    for (int32_t& place : Doom2Markers) {
+        place = -1;
+    }
+    for (int32_t k = 0; k < count; k++) {
+        BufferSeek(directory, k * 16 + 8);
+        std::string raw = GetName(directory);
+        std::string name = TrimNameAtNul(raw);
+        bool level = false;
+        if (Game == "1" && name.size() == 4 && name[0] == 'E' && name[2] == 'M' && name[1] >= '1' &&
+            name[1] <= '4' && name[3] >= '1' && name[3] <= '9') {
+            MapsPresentDoom[name[1] - '0'][name[3] - '0'] = true;
+            DoomMarkers[name[1] - '0'][name[3] - '0'] = k;
+            level = true;
+        } else if (Game != "1" && name.size() == 5 && name.compare(0, 3, "MAP") == 0 &&
+                   IsDigit(name[3]) && IsDigit(name[4])) {
+            int map = (name[3] - '0') * 10 + (name[4] - '0');
+            if (map >= 1 && map <= 32) {
+                MapsPresentDoom2[map] = true;
+                Doom2Markers[map] = k;
+                level = true;
+            }
+        }
+        if (level) {
+            if (MapsInFile < 255) {
+                MapsInFile++;
+            }
+            lastFound = name;
+        }
+        if (raw == "TEXTURE1") {
+            break;
+        }
+    }
+}
+
+// The directory place of a level's marker; -1 when the file lacks it.
+static int32_t MarkerOf(const std::string& levelName) {
+    std::string name;
+    if (!CanonicalLevelName(levelName, name)) {
+        return -1;
+    }
+    if (Game == "1") {
+        return DoomMarkers[name[1] - '0'][name[3] - '0'];
+    }
+    return Doom2Markers[(name[3] - '0') * 10 + (name[4] - '0')];
+}
+
+// Reads the chosen level from an open file whose directory is loaded. False
+// after its "File Error" box.
+static bool ReadChosenLevel(const std::string& fileName, int16_t file, int32_t fileSize,
+                            LumpBuffer& directory, int32_t count, int32_t marker) {
+    MapLump lumps[6] = {};
+    int kindsFound = 0;
+    for (int32_t k = marker + 1; k < count && kindsFound < 5; k++) {
+        BufferSeek(directory, k * 16);
+        int32_t offset = 0;
+        int32_t size = 0;
+        BufferGetLong(directory, offset);
+        BufferGetLong(directory, size);
+        std::string name = GetName(directory);
+        if (IsLevelMarkerName(name)) {
+            break;
+        }
+        int kind = LumpKind(name);
+        if (kind == 0) {
+            continue;
+        }
+        if (!lumps[kind].found) {
+            kindsFound++;
+        }
+        lumps[kind] = MapLump{offset, size, true};
+    }
+    for (int kind = 1; kind <= 5; kind++) {
+        const MapLump& lump = lumps[kind];
+        std::string what = "has a " + std::string(MapLumpNames[kind - 1]) + " lump";
+        if (lump.offset < 0 || lump.size < 0 || int64_t(lump.offset) + lump.size > fileSize) {
+            ShowFileError(fileName, what + "|that lies outside the file.");
+            return false;
+        }
+        if (uint32_t(lump.size) % RecordSizes[kind] != 0) {
+            ShowFileError(fileName, what + "|that does not hold whole records.");
+            return false;
+        }
+    }
+    CheckedLevel level{};
+    std::string reason = CheckLevel(file, lumps, level);
+    if (!reason.empty()) {
+        FreeCheckedLevel(level);
+        ShowFileError(fileName, reason);
+        return false;
+    }
+    bool shift = (BiosShiftFlags() & (ShiftLeftShift | ShiftRightShift)) != 0;
+    bool made = MakeLevel(level, shift);
+    FreeCheckedLevel(level);
+    if (!made) {
+        FreeLevel();
+        ResetLevel();
+        ShowFileError(fileName, "has more kinds of unknown things|than the editor can hold.");
+        return false;
+    }
+    return true;
+}
+
+// Steps 2 to 13 on the open file.
+static bool ReadLevelFile(const std::string& fileName, int16_t file, const std::string& wanted) {
+    int32_t fileSize = 0;
+    uint16_t error = DosFileSize(file, &fileSize);
+    LumpBuffer header{};
+    if (error == 0) {
+        error = fileSize < 12 ? uint16_t(DosReadFault) : LoadLump(file, 0, 12, header);
+    }
+    if (error != 0) {
+        ShowFileError(fileName, fileSize < 12 && error == DosReadFault
+                                    ? "is too short to be a WAD file."
+                                    : "could not be read (DOS error " + IntToText(error) + ").");
+        return false;
+    }
+    int32_t count = 0;
+    int32_t directoryOffset = 0;
+    BufferSeek(header, 4);
+    BufferGetLong(header, count);
+    BufferGetLong(header, directoryOffset);
+    BufferFree(header);
+    ClearMapPresence();
+    if (count < 0 || directoryOffset < 0 ||
+        int64_t(directoryOffset) + int64_t(count) * 16 > int64_t(fileSize)) {
+        ShowFileError(fileName, "has a directory that lies outside the file.");
+        return false;
+    }
+    LumpBuffer directory{};
+    if (count > 0) {
+        error = LoadLump(file, directoryOffset, uint32_t(count) * 16, directory);
+        if (error != 0) {
+            ShowFileError(fileName, "could not be read (DOS error " + IntToText(error) + ").");
+            return false;
+        }
+    }
+    std::string lastFound;
+    ScanForLevels(directory, count, lastFound);
+    ShowReaderCursor(false);
+
+    std::string wantedName;
+    int32_t marker = -1;
+    if (CanonicalLevelName(wanted, wantedName)) {
+        marker = MarkerOf(wantedName);
+    }
+    if (marker >= 0) {
+        CurrentLevelName = wantedName;
+    } else if (MapsInFile >= 2) {
+        CurrentLevelName = PickerLevelName(RunLevelPicker());
+        marker = MarkerOf(CurrentLevelName);
+    } else if (MapsInFile == 1) {
+        CurrentLevelName = lastFound;
+        marker = MarkerOf(lastFound);
+    }
+    if (marker < 0) {
+        BufferFree(directory);
+        ShowReaderBox("File Error",
+                      Game == "1" ? "That is not a valid Doom map file!"
+                                  : "That is not a valid Doom ][ map file!",
+                      " OK ");
+        return false;
+    }
+    ShowReaderCursor(true);
+    bool read = ReadChosenLevel(fileName, file, fileSize, directory, count, marker);
+    BufferFree(directory);
+    return read;
+}
+
+bool LoadLevel(const std::string& fileName, const std::string& wantedName) {
+    WadReaderMessage.clear();
+    if (!FileExists(fileName)) {
+        ShowReaderBox("File Error", "The file:|" + fileName + "|does not exist.", " OK ");
+        return false;
+    }
+    int16_t file = DosNoHandle;
+    uint16_t error = DosOpenFile(fileName, DosOpenRead, &file);
+    if (error != 0) {
+        ShowFileError(fileName, "could not be opened (DOS error " + IntToText(error) + ").");
+        return false;
+    }
+    ShowReaderCursor(true);
+    bool read = ReadLevelFile(fileName, file, wantedName);
+    DosCloseFile(file);
+    ShowReaderCursor(false);
+    return read;
+}

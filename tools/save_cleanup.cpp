@@ -1,0 +1,265 @@
+#include "tools/save_cleanup.h"
+
+#include <vector>
+
+#include "level/kaldo_config.h"
+#include "level/map_queries.h"
+#include "level/object_list.h"
+#include "ui/sound_unit.h"
+
+std::string LastCleanupReport;
+
+void InitSaveCleanup() {
+    LastCleanupReport.clear();
+}
+
+// The parked list that shares its nodes with Selection in this edit mode;
+// nullptr in sector mode (every list owns its nodes) and without a mode.
+static ObjectList* ParkedListOfMode(char editMode) {
+    switch (editMode) {
+    case 'V':
+        return &SavedVertexSelection;
+    case 'L':
+        return &SavedLineSelection;
+    case 'T':
+        return &SavedThingSelection;
+    default:
+        return nullptr;
+    }
+}
+
+// Takes a record that is about to be deleted out of every selection. The
+// active mode's parked list is only a copy of Selection's head, tail and
+// count, so it is never walked: it takes Selection's new values instead.
+// Without a mode Selection is itself such a copy of one parked list.
+static void ForgetRecord(void* record, char editMode) {
+    bool inMode = editMode == 'V' || editMode == 'L' || editMode == 'S' || editMode == 'T';
+    ObjectList* shared = ParkedListOfMode(editMode);
+    ObjectList* mirrored = nullptr; // the parked list Selection copies without a mode
+    if (!inMode && Selection.head != nullptr) {
+        for (ObjectList* parked :
+             {&SavedVertexSelection, &SavedLineSelection, &SavedThingSelection}) {
+            if (parked->head == Selection.head) {
+                mirrored = parked;
+            }
+        }
+    }
+    if (inMode) {
+        ObjectListRemove(Selection, record);
+    }
+    ObjectListRemove(SectorSelection, record);
+    for (ObjectList* parked : {&SavedVertexSelection, &SavedLineSelection, &SavedThingSelection}) {
+        if (parked == shared) {
+            *parked = Selection;
+        } else {
+            ObjectListRemove(*parked, record);
+        }
+    }
+    if (!inMode) {
+        if (mirrored != nullptr) {
+            Selection = *mirrored;
+        } else {
+            ObjectListInit(Selection); // left over from a mode; never owns nodes
+        }
+    }
+}
+
+// Takes a line and its sides out of the selections.
+static void ForgetLine(LineDef* line, char editMode) {
+    ForgetRecord(line, editMode);
+    ForgetRecord(line->rightSide, editMode);
+    ForgetRecord(line->leftSide, editMode);
+}
+
+// True when no side other than the line's own refers to the sector.
+static bool SectorOnlyOnLine(const Sector* sector, const LineDef* line) {
+    for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
+        if (side->sector == sector && side != line->rightSide && side != line->leftSide) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// DeleteLineAndOrphans with the line, its sides and the sectors that go with
+// it taken out of every selection first.
+static void DeleteLineForgetting(LineDef* line, char editMode) {
+    Sector* sectors[2] = {line->rightSide != nullptr ? line->rightSide->sector : nullptr,
+                          line->leftSide != nullptr ? line->leftSide->sector : nullptr};
+    for (Sector* sector : sectors) {
+        if (sector != nullptr && SectorOnlyOnLine(sector, line)) {
+            ForgetRecord(sector, editMode);
+        }
+    }
+    ForgetLine(line, editMode);
+    DeleteLineAndOrphans(line, editMode);
+}
+
+// The vertex merge of a zero-length line (the selection operations' merge of
+// the list start, end): every line from start to end goes, every other line
+// at end moves to start, a moved line that now joins the same two vertices as
+// a later moved one goes, and end is deleted.
+static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
+    std::vector<LineDef*> moved;
+    LineDef* line = LevelData.LineDefHead;
+    while (line != nullptr) {
+        LineDef* next = line->next;
+        bool startIn = line->startVertex == start || line->startVertex == end;
+        bool endIn = line->endVertex == start || line->endVertex == end;
+        if (startIn && endIn) {
+            DeleteLineForgetting(line, editMode);
+        } else if (startIn || endIn) {
+            if (startIn) {
+                line->startVertex = start;
+            } else {
+                line->endVertex = start;
+            }
+            moved.push_back(line);
+        }
+        line = next;
+    }
+    for (size_t i = 0; i < moved.size(); i++) {
+        for (size_t j = i + 1; j < moved.size(); j++) {
+            const LineDef* a = moved[i];
+            const LineDef* b = moved[j];
+            if ((a->startVertex == b->startVertex && a->endVertex == b->endVertex) ||
+                (a->startVertex == b->endVertex && a->endVertex == b->startVertex)) {
+                DeleteLineForgetting(moved[i], editMode);
+                break;
+            }
+        }
+    }
+    ForgetRecord(end, editMode);
+    DeleteVertex(end);
+}
+
+// The checker's report box of a repair.
+static void ShowRepairReport(const std::string& helpTopic, const std::string& text,
+                             const std::string& button) {
+    (void)helpTopic;
+    (void)button;
+    LastCleanupReport = text;
+}
+
+bool LineSideKind(const LineDef* line, int& kind) {
+    bool right = RightSideHasSector(line);
+    bool left = LeftSideHasSector(line);
+    kind = 0;
+    if (right != left) {
+        kind = right ? 1 : 2;
+    }
+    return right != left;
+}
+
+void DropSectorlessSides() {
+    LineDef* line = LevelData.LineDefHead;
+    for (uint16_t i = LevelData.LineDefCount; i > 0 && line != nullptr; i--) {
+        if (line->rightSide != nullptr && line->rightSide->sector == nullptr) {
+            DeleteSideDef(line->rightSide);
+        }
+        if (line->leftSide != nullptr && line->leftSide->sector == nullptr) {
+            DeleteSideDef(line->leftSide);
+        }
+        line = line->next;
+    }
+}
+
+bool DeleteSectorlessLines(char editMode) {
+    bool deleted = false;
+    LineDef* line = LevelData.LineDefHead;
+    for (uint16_t i = LevelData.LineDefCount; i > 0 && line != nullptr; i--) {
+        LineDef* next = line->next;
+        if (!RightSideHasSector(line) && !LeftSideHasSector(line)) {
+            ForgetLine(line, editMode);
+            DeleteLineDef(line);
+            deleted = true;
+        }
+        line = next;
+    }
+    return deleted;
+}
+
+bool FixZeroLengthLines(bool report, char editMode) {
+    int fixed = 0;
+    LineDef* line = LevelData.LineDefHead;
+    while (line != nullptr) {
+        Vertex* start = line->startVertex;
+        Vertex* end = line->endVertex;
+        if (start == end) {
+            DeleteLineForgetting(line, editMode);
+        } else if (start->x == end->x && start->y == end->y) {
+            MergeLineEndIntoStart(start, end, editMode);
+        } else {
+            line = line->next;
+            continue;
+        }
+        fixed++;
+        line = LevelData.LineDefHead;
+    }
+    if (fixed > 0 && report) {
+        ShowRepairReport(
+            "bshort", "I deleted some lines that started|and ended at the same position.", "Good");
+    }
+    return true;
+}
+
+bool FixLeftOnlyLines(bool report) {
+    int flipped = 0;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        int kind = 0;
+        if (LineSideKind(line, kind) && kind == 2) {
+            std::swap(line->startVertex, line->endVertex);
+            std::swap(line->rightSide, line->leftSide);
+            flipped++;
+        }
+    }
+    if (flipped > 0 && report) {
+        ShowRepairReport("brside", "I flipped one-sided lines that|only used the LEFT side.",
+                         "Hey, thanks!");
+    }
+    return true;
+}
+
+void CleanBeforeSave(char editMode) {
+    DropSectorlessSides();
+    FixZeroLengthLines(false, editMode);
+}
+
+// SetFlagBit on the line's unsigned flags.
+static void SetLineFlag(LineDef* line, uint8_t bit, bool on) {
+    int16_t flags = static_cast<int16_t>(line->flags);
+    SetFlagBit(bit, flags, on);
+    line->flags = static_cast<uint16_t>(flags);
+}
+
+static bool IsNoTexture(const std::string& name) {
+    return TrimNameAtNul(name) == "-";
+}
+
+void FixLineSides(LineDef* line) {
+    int kind = 0;
+    bool twoSided = (line->flags & LineFlagTwoSided) != 0;
+    if (LineSideKind(line, kind)) {
+        if (kind == 2) {
+            std::swap(line->startVertex, line->endVertex);
+            std::swap(line->rightSide, line->leftSide);
+        }
+        if (twoSided) {
+            SetLineFlag(line, 2, false);
+            SetLineFlag(line, 0, true);
+            if (IsNoTexture(line->rightSide->middleTexture)) {
+                line->rightSide->middleTexture = DefaultWall;
+            }
+        }
+    } else if (LineTwoSidedBySectors(line)) {
+        if (!twoSided) {
+            SetLineFlag(line, 2, true);
+            SetLineFlag(line, 0, false);
+            line->rightSide->middleTexture = PadName8("-");
+            line->leftSide->middleTexture = PadName8("-");
+        }
+    } else if (twoSided) {
+        SetLineFlag(line, 2, false);
+        SetLineFlag(line, 0, true);
+    }
+}

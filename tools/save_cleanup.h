@@ -1,0 +1,63 @@
+// Repairs on the level's lines and sides that keep a level writable and
+// playable: sides without a sector, lines without any sector, zero-length
+// lines and lines whose only sectored side is the left one, and the
+// normalising of one line's sides and flags after a creation tool built it.
+// The WAD writer runs the silent ones before every save; the level checker
+// runs two of them with their report on.
+//
+// Every routine that deletes takes each record it deletes out of Selection,
+// SectorSelection and the three parked selections first, so no selection
+// ever names a freed record. `editMode` is the editor's current edit mode
+// ('V', 'L', 'S', 'T', or 'N' for none): it tells which parked list shares
+// its nodes with Selection.
+#ifndef KALDO_TOOLS_SAVE_CLEANUP_H
+#define KALDO_TOOLS_SAVE_CLEANUP_H
+
+#include <string>
+
+#include "level/level_store.h"
+
+// Line flag bits the repairs set and clear.
+constexpr uint16_t LineFlagImpassable = 1;
+constexpr uint16_t LineFlagTwoSided = 4;
+
+// The text of the last report box a repair showed (empty when none since
+// InitSaveCleanup); the checker's tests read it.
+extern std::string LastCleanupReport;
+
+// Full reset: LastCleanupReport empty. Start-up and tests.
+void InitSaveCleanup();
+
+// True when exactly one side of the line has a sector; kind is then 1 for
+// the right side, 2 for the left, and 0 when both or neither side has one.
+bool LineSideKind(const LineDef* line, int& kind);
+
+// Deletes every side that a line holds but that has no sector, and clears
+// the line's reference to it. The writer, through CleanBeforeSave.
+void DropSectorlessSides();
+
+// Deletes every line neither of whose sides has a sector, with both its
+// sides. True when a line went. The writer for a node build, the play command.
+bool DeleteSectorlessLines(char editMode);
+
+// Removes the lines of zero length: a line from a vertex to itself goes with
+// the sectors only it bordered; two distinct vertices at one place are
+// merged into the line's start. With report, a "Line Error" box says so when
+// any went. Always true. The writer, the checker, the line join.
+bool FixZeroLengthLines(bool report, char editMode);
+
+// Turns round every line whose only sectored side is the left one. With
+// report, a "Line Error" box says so when any was. Always true. The play
+// command and the checker.
+bool FixLeftOnlyLines(bool report);
+
+// DropSectorlessSides, then FixZeroLengthLines without report. The writer,
+// before every save.
+void CleanBeforeSave(char editMode);
+
+// Normalises one line's side orientation, two-sided and impassable flags and
+// middle textures to the sectors its sides have. The creation modes and the
+// polygon tool.
+void FixLineSides(LineDef* line);
+
+#endif
