@@ -493,4 +493,115 @@ TEST_F(GraphScreenShotTest, HeadlessScreenshotOfTheToolkitLook) {
     ExpectMatchesGolden("toolkit_look", rgb, width, height);
 }
 
+TEST_F(GraphScreenTest, FramesAndOutlinesAtTheScreenEdges) {
+    DrawRaisedFrame(0, 0, 639, 479);
+    struct Case {
+        int x, y, colour;
+    } raised[] = {{0, 0, WhiteColour},       {638, 0, WhiteColour},      {639, 0, LightGreyColour},
+                  {639, 1, DarkGreyColour},  {639, 479, DarkGreyColour}, {1, 479, DarkGreyColour},
+                  {0, 479, LightGreyColour}, {0, 478, WhiteColour},      {1, 1, LightGreyColour}};
+    for (const Case& c : raised) {
+        EXPECT_EQ(GraphGetPixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+    }
+
+    // An outline just outside a rectangle on the screen's edges lies off the
+    // screen; nothing of it wraps onto another row or column.
+    GraphBar(0, 0, 639, 479);
+    Rect whole;
+    MakeRect(whole, 0, 0, 639, 479);
+    DrawButtonOutline(whole);
+    for (int x = 0; x < 640; x += 1) {
+        EXPECT_EQ(GraphGetPixel(x, 0), LightGreyColour) << x;
+        EXPECT_EQ(GraphGetPixel(x, 479), LightGreyColour) << x;
+    }
+    for (int y = 0; y < 480; y++) {
+        EXPECT_EQ(GraphGetPixel(0, y), LightGreyColour) << y;
+        EXPECT_EQ(GraphGetPixel(639, y), LightGreyColour) << y;
+    }
+}
+
+TEST_F(GraphScreenTest, GlyphTextAndImagesPastTheRightAndBottomEdgesAreCut) {
+    SetGraphFillColour(BlackColour);
+    GraphBar(0, 0, 639, 479);
+    DrawGlyphText(630, 470, "WWW");
+    int lit = 0;
+    for (int y = 460; y < 480; y++) {
+        for (int x = 620; x < 640; x++) {
+            lit += GraphGetPixel(x, y) != BlackColour;
+        }
+        for (int x = 0; x < 40; x++) {
+            EXPECT_EQ(GraphGetPixel(x, y), BlackColour) << "wrapped to " << x << "," << y;
+        }
+    }
+    for (int x = 0; x < 640; x++) {
+        for (int y = 0; y < 10; y++) {
+            ASSERT_EQ(GraphGetPixel(x, y), BlackColour) << "wrapped to " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 0) << "the part on the screen is drawn";
+
+    // Copied small images at negative positions show only their visible part.
+    DrawCheckBox(-5, -5, true);
+    DrawRadioButton(635, 475, true);
+    EXPECT_EQ(GraphGetPixel(639, 0), BlackColour);
+}
+
+TEST_F(GraphScreenTest, InfoBarTextsAtTheLimitsOfTheirNumbers) {
+    // The widest coordinates and grid sizes stay inside their boxes.
+    ShowCursorCoords(-32768, -32768);
+    UseGrid = true;
+    UseSnap = true;
+    GridSize = 255;
+    SnapSize = 255;
+    DrawGridSnapStatus();
+    ShowStatusText(std::string(120, 'W'));
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) {
+            bool inStatus = x >= 3 && x <= 639 - 220 && y >= InfoBarTop && y <= InfoBarTop + 15;
+            bool inGrid =
+                x >= 639 - 216 && x <= 639 - 128 && y >= InfoBarTop && y <= InfoBarTop + 16;
+            bool inCoords =
+                x >= 639 - 125 && x <= 639 - 2 && y >= InfoBarTop && y <= InfoBarTop + 16;
+            if (!inStatus && !inGrid && !inCoords) {
+                ASSERT_EQ(GraphGetPixel(x, y), LightGreyColour) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(GraphScreenShotTest, LongestNamesAndNumbersAtTheEdges) {
+    DrawRaisedFrame(0, 0, 639, 479);
+    DrawSunkenFrame(2, 29, 639 - 219, 29 + 16);
+    DrawSunkenFrame(639 - 216, 29, 639 - 128, 29 + 16);
+    DrawSunkenFrame(639 - 125, 29, 639 - 2, 29 + 16);
+    CurrentFileName = "C:\\DOOM\\LEVELS\\MYLEVEL2.WAD";
+    CurrentLevelName = "MAP32";
+    ShowFileName("");
+    MarkLevelModified();
+    GridSize = 255;
+    SnapSize = 255;
+    DrawGridSnapStatus();
+    ShowStatusText("(#32767:-32768,-32768) " + std::string(60, 'W'));
+    ShowCursorCoords(-32768, -32768);
+    DrawGlyphText(560, 462, "Edge WWW");
+    DrawGlyphText(4, 462, "Bottom left gjpqy");
+    for (int on = 0; on <= 1; on++) {
+        DrawRadioButton(int16_t(630 - 40 * on), 200, on != 0);
+        DrawCheckBox(int16_t(630 - 40 * on), 220, on != 0);
+        DrawChangeMark(int16_t(630 - 40 * on), 240, on != 0);
+    }
+    DrawUpDownToggle(611, 260, true);
+    std::string shot = std::string(KALDO_BUILD_DIR) + "/tests/toolkit_edges.png";
+    ASSERT_TRUE(SaveScreenShot(shot)) << shot;
+
+    // The level name field ends at x 499, the file name's at ScreenMaxX - 2.
+    for (int y = 8; y <= 21; y++) {
+        EXPECT_EQ(GraphGetPixel(500, y), LightGreyColour) << y;
+        EXPECT_EQ(GraphGetPixel(638, y), LightGreyColour) << y;
+    }
+    // The glyph text's descenders end above the frame's bottom edge.
+    EXPECT_EQ(GraphGetPixel(100, 478), LightGreyColour);
+    EXPECT_EQ(GraphGetPixel(100, 479), DarkGreyColour);
+}
+
 } // namespace
