@@ -70,8 +70,10 @@ bool SectorUnused(const Sector* sector) {
     if (sector == nullptr) {
         return false;
     }
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (RightSector(line) == sector || LeftSector(line) == sector) {
+    // Every side counts, also one no line holds: deleting the sector would
+    // leave such a side pointing at freed memory.
+    for (const SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
+        if (side->sector == sector) {
             return false;
         }
     }

@@ -30,7 +30,7 @@ int OtherSide(int side);
 bool RightSideHasSector(const LineDef* line);    // the line has a right side with a sector
 bool LeftSideHasSector(const LineDef* line);     // the line has a left side with a sector
 bool LineTwoSidedBySectors(const LineDef* line); // both of the above
-// True when no side of any line refers to `sector`; false for nullptr.
+// True when no side refers to `sector` (also none that no line holds); false for nullptr.
 bool SectorUnused(const Sector* sector);
 // Clears `lines`, then appends, in line order, every line whose right or left
 // side has `sector`.

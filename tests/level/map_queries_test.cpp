@@ -132,6 +132,9 @@ TEST_F(MapQueriesTest, LinesAndSectorsOfEachOther) {
     EXPECT_FALSE(SectorUnused(other));
     EXPECT_TRUE(SectorUnused(lonely));
     EXPECT_FALSE(SectorUnused(nullptr));
+    // A side that no line holds still uses its sector.
+    CreateSideDef(0, 0, TestName8("-"), TestName8("-"), TestName8("-"), lonely);
+    EXPECT_FALSE(SectorUnused(lonely));
 }
 
 struct TagCase {

@@ -96,6 +96,19 @@ TEST_F(SaveCleanupTest, LineFromAVertexToItselfGoesWithItsOrphanSector) {
     EXPECT_FALSE(SectorExists(lonely));
 }
 
+// A sector that a side of no line still names stays, so that side never
+// points at a freed sector (a file may hold such sides).
+TEST_F(SaveCleanupTest, SectorOfAnUnattachedSideStays) {
+    Sector* kept = CreateSector(0, 64, TestName8("F"), TestName8("C"), 100, 0, 0);
+    SideDef* loose = NewSide(kept);
+    Vertex* v = CreateVertex(500, 500);
+    CreateLineDef(v, v, 1, 1, 0, NewSide(kept), nullptr);
+    FixZeroLengthLines(false, 'N');
+    EXPECT_EQ(LevelData.LineDefCount, 0);
+    EXPECT_TRUE(SectorExists(kept));
+    EXPECT_EQ(loose->sector, kept);
+}
+
 TEST_F(SaveCleanupTest, CoincidentVerticesMergedIntoTheStart) {
     TestRoom room = BuildTestRoom(0, 0, 128, 128);
     // A twin of corner 1 at the same place: a line to it and a line from it.
