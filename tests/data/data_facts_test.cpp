@@ -65,7 +65,8 @@ TEST(DataFacts, EveryLineSpecialHasItsTriggerAndRepeat) {
     }
 }
 
-// A thing of the games: number, radius, solid (an obstacle in the lists;
+// A thing of the games: number, radius (a start's is the player's it makes,
+// every non-solid decoration's the games' 20), solid (an obstacle in the lists;
 // monsters are not marked), the sprite its picture comes from ("" for none),
 // and whether Doom has it (Doom II has every one).
 struct ThingFact {
@@ -78,7 +79,7 @@ struct ThingFact {
 const ThingFact ThingFacts[] = {
     {1, 16, false, "PLAY", true},    {2, 16, false, "PLAY", true},
     {3, 16, false, "PLAY", true},    {4, 16, false, "PLAY", true},
-    {11, 20, false, "PLAY", true},   {14, 20, false, "TFOG", true},
+    {11, 16, false, "PLAY", true},   {14, 20, false, "TFOG", true},
     {3004, 20, false, "POSS", true}, {9, 20, false, "SPOS", true},
     {65, 20, false, "CPOS", false},  {3001, 20, false, "TROO", true},
     {3002, 30, false, "SARG", true}, {58, 30, false, "SARG", true},
