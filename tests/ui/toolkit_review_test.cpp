@@ -372,6 +372,11 @@ TEST_F(TextScreenEdgeTest, FramesAtTheScreenEdgesDoNotScroll) {
         EXPECT_EQ(ScreenCharAt(c.column, c.row), c.character) << int(c.column) << "," << int(c.row);
     }
     EXPECT_EQ(ScreenForegroundAt(80, 25), 7);
+    WriteColouredText(" blink ", 37, 12, 30, 4);
+    WriteColouredText("edge", 77, 25, 14, 1);
+    std::string shot = std::string(KALDO_BUILD_DIR) + "/tests/text_frames.png";
+    ASSERT_TRUE(SaveScreenShot(shot)) << shot;
+    EXPECT_EQ(ScreenCharAt(80, 25), 'e') << "the text is cut at the last cell";
 
     // In a window the frame's corners are window positions; a frame larger
     // than the window is cut at its edges and writes nothing outside it.
