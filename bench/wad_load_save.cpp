@@ -16,6 +16,7 @@
 #include "level/wad_writer.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/drivers/box_answers.h"
 #include "tests/drivers/wad_tables.h"
 #include "tools/save_cleanup.h"
 
@@ -40,7 +41,7 @@ bool SetUpOnce(benchmark::State& state) {
         setenv("KALDO_DRIVES", ("C=" + root.string()).c_str(), 1);
         InitDos();
         InitKaldoIni();
-        InitKeyboard();
+        StartBoxAnswers();
         InitObjectLists();
         InitLevelPresence();
         InitWadReader();

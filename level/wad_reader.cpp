@@ -9,8 +9,12 @@
 #include "level/map_queries.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
+#include "platform/graphics.h"
 #include "ui/file_util.h"
+#include "ui/graph_screen.h"
+#include "ui/input_events.h"
+#include "ui/message_boxes.h"
+#include "ui/mouse_unit.h"
 #include "ui/sound_unit.h"
 
 const char* const MapLumpNames[5] = {"THINGS", "SECTORS", "SIDEDEFS", "VERTEXES", "LINEDEFS"};
@@ -48,18 +52,21 @@ bool IsLevelMarkerName(const std::string& name) {
     return cut.size() == 5 && cut.compare(0, 3, "MAP") == 0 && IsDigit(cut[3]) && IsDigit(cut[4]);
 }
 
-// Where the toolkit's busy and normal mouse cursors go while a file is read.
+// The busy mouse cursor while the file is read, the normal one for a box.
 static void ShowReaderCursor(bool busy) {
-    (void)busy;
+    if (busy) {
+        SetBusyCursor();
+    } else {
+        SetNormalCursor();
+    }
 }
 
-// A message box of the reader with its one button. WadReaderMessage keeps
-// the text for the test driver.
+// A message box of the reader with its one button, left on the screen for
+// the caller's redraw. WadReaderMessage keeps the text for the test driver.
 static void ShowReaderBox(const std::string& title, const std::string& text,
                           const std::string& button) {
-    (void)title;
-    (void)button;
     WadReaderMessage = text;
+    ShowMessageBox(title, text, button);
 }
 
 // The "File Error" box about the file.
@@ -151,11 +158,88 @@ bool PickerChoiceAt(int x1, int y1, int x, int y, int& choice) {
     return true;
 }
 
-// The user's choice among the file's levels. Where the picker window runs
-// once the toolkit's message windows and input events are there; until then
-// it takes the first present level in column order.
+// The grid's radio button and label of a cell, the button drawn on or off.
+static void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
+    int column = cell / 10;
+    int row = cell % 10;
+    int left = Game == "1" ? 20 : 12;
+    int x = x1 + left + 65 * (column - 1);
+    int y = y1 + 55 + 12 * (row - 1);
+    bool present = PickerLevelPresent(cell);
+    if (present) {
+        DrawRadioButton(int16_t(x), int16_t(y), chosen);
+    }
+    SetGraphColour(present ? 15 : 8);
+    GraphText(x + 14, y + 2, PickerLevelName(cell));
+}
+
+// Moves the choice to cell, redrawing both radio buttons.
+static void MovePickerChoice(int x1, int y1, int& choice, int cell) {
+    if (cell == choice) {
+        return;
+    }
+    HideMouse();
+    DrawPickerCell(x1, y1, choice, false);
+    DrawPickerCell(x1, y1, cell, true);
+    ShowMouse();
+    choice = cell;
+}
+
+// The user's choice among the file's levels in the "File Load" window: the
+// space bar steps through the present levels, a click picks one, ENTER or
+// "Load Level" takes it. There is no cancel; the window stays for the
+// caller's redraw.
 static int RunLevelPicker() {
-    return PickerFirstChoice();
+    HideMouse();
+    SetGraphTextStyle(DefaultFont, 1);
+    uint16_t x1 = 0;
+    uint16_t y1 = 0;
+    uint16_t x2 = 0;
+    uint16_t y2 = 0;
+    DrawMessageWindow("File Load",
+                      "     This file contains " + IntToText(MapsInFile) + " levels.     ", 140,
+                      false, x1, y1, x2, y2);
+    HideMouse();
+    int choice = PickerFirstChoice();
+    for (int column = 1; column <= 4; column++) {
+        for (int row = 1; row <= PickerRows(); row++) {
+            int cell = column * 10 + row;
+            DrawPickerCell(x1, y1, cell, cell == choice);
+        }
+    }
+    int width = GlyphTextWidth("Load Level") + 16;
+    int left = (x1 + x2) / 2 - width / 2;
+    Rect button;
+    MakeRect(button, uint16_t(left), uint16_t(y2 - 30), uint16_t(left + width), uint16_t(y2 - 10));
+    DrawRaisedFrameRect(button);
+    SetGraphColour(0);
+    DrawGlyphText(int16_t(button.x1 + 8), int16_t(button.y1 + 5), "Load Level");
+    ShowMouse();
+    while (true) {
+        InputEvent event = NextEvent();
+        if (event == " ") {
+            MovePickerChoice(x1, y1, choice, PickerNextChoice(choice));
+        } else if (event == "ENTER") {
+            return choice;
+        } else if (event == "MLeft" && MouseInRect(button)) {
+            HideMouse();
+            DrawSunkenFrameRect(button);
+            ShowMouse();
+            WaitButtonsReleased();
+            HideMouse();
+            DrawRaisedFrameRect(button);
+            ShowMouse();
+            return choice;
+        } else if (event == "MLeft") {
+            uint16_t x = 0;
+            uint16_t y = 0;
+            MousePosition(x, y);
+            int cell = 0;
+            if (PickerChoiceAt(x1, y1, x, y, cell)) {
+                MovePickerChoice(x1, y1, choice, cell);
+            }
+        }
+    }
 }
 
 // ---- Reading ----
@@ -278,10 +362,10 @@ static int16_t LineTypeOfSpecial(int16_t special) {
         }
     }
     ShowReaderCursor(false);
-    ShowReaderBox("New Line Type!",
-                  "Line " + IntToText(LevelData.LineDefCount + 1) + " has a type number|(" +
-                      IntToText(special) + ") I've never seen before!|I'm afraid I had to zero it.",
-                  " How interesting. ");
+    WadReaderMessage = "Line " + IntToText(LevelData.LineDefCount + 1) + " has a type number|(" +
+                       IntToText(special) +
+                       ") I've never seen before!|I'm afraid I had to zero it.";
+    ReportError("New Line Type!", WadReaderMessage, " How interesting. ");
     ShowReaderCursor(true);
     return int16_t(LineTypeCount > 0 ? LineTypeCount : 1);
 }
@@ -470,7 +554,7 @@ static bool ReadChosenLevel(const std::string& fileName, int16_t file, int32_t f
         ShowFileError(fileName, reason);
         return false;
     }
-    bool shift = (BiosShiftFlags() & (ShiftLeftShift | ShiftRightShift)) != 0;
+    bool shift = ShiftPressed() != 0;
     bool made = MakeLevel(level, shift);
     FreeCheckedLevel(level);
     if (!made) {

@@ -11,6 +11,7 @@
 #include "level/type_tables.h"
 #include "platform/dos.h"
 #include "tools/save_cleanup.h"
+#include "ui/graph_screen.h"
 
 bool QuitRequested = false;
 
@@ -21,9 +22,13 @@ void InitWadWriter() {
 // Vertices that go out in one block write: 4 bytes each, below 64 KB.
 static const uint16_t VerticesPerBlock = 16383;
 
-// Where the toolkit's busy and normal mouse cursors go while a file is written.
+// The busy mouse cursor while the file is written.
 static void ShowWriterCursor(bool busy) {
-    (void)busy;
+    if (busy) {
+        SetBusyCursor();
+    } else {
+        SetNormalCursor();
+    }
 }
 
 static bool IsBatchWordChar(char c) {

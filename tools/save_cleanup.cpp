@@ -5,6 +5,10 @@
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"
 #include "level/object_list.h"
+#include "ui/graph_screen.h"
+#include "ui/help_file.h"
+#include "ui/message_boxes.h"
+#include "ui/saved_regions.h"
 #include "ui/sound_unit.h"
 
 std::string LastCleanupReport;
@@ -133,12 +137,17 @@ static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
     DeleteVertex(end);
 }
 
-// The checker's report box of a repair.
+// The checker's report box of a repair, over the busy cursor the checker shows.
 static void ShowRepairReport(const std::string& helpTopic, const std::string& text,
                              const std::string& button) {
-    (void)helpTopic;
-    (void)button;
     LastCleanupReport = text;
+    PushHelpTopic(helpTopic);
+    RequestBackgroundSave();
+    SetNormalCursor();
+    ShowMessageBox("Line Error", text, button);
+    SetBusyCursor();
+    RestoreBackground();
+    PopHelpTopic();
 }
 
 bool LineSideKind(const LineDef* line, int& kind) {

@@ -25,6 +25,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/run_time.h"
+#include "tests/drivers/box_answers.h"
 #include "tests/drivers/wad_tables.h"
 #include "tools/save_cleanup.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     InitDos();
     SetDosProgram("KALDO.EXE", 1, argv);
     InitKaldoIni();
-    InitKeyboard();
+    StartBoxAnswers(); // every box the reader shows is answered with ENTER
     InitObjectLists();
     InitLevelPresence();
     InitWadReader();

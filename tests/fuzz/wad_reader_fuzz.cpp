@@ -18,6 +18,7 @@
 #include "level/wad_writer.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/drivers/box_answers.h"
 #include "tools/save_cleanup.h"
 
 static std::string Folder;
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("KALDO_DRIVES", ("C=" + Folder).c_str(), 1);
     InitDos();
     InitKaldoIni();
-    InitKeyboard();
+    StartBoxAnswers(); // boxes and the level picker answered with ENTER
     InitObjectLists();
     InitLevelPresence();
     InitWadReader();

@@ -23,6 +23,7 @@
 #include "level/wad_writer.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/drivers/box_answers.h"
 #include "tests/level/settings_fixture.h"
 #include "tools/save_cleanup.h"
 
@@ -121,7 +122,7 @@ class WadTest : public SettingsFilesTest {
     void SetUp() override {
         SettingsFilesTest::SetUp();
         InitKaldoConfig();
-        InitKeyboard();
+        StartBoxAnswers();
         InitTypeTables();
         InitObjectLists();
         InitWadReader();
@@ -141,7 +142,7 @@ class WadTest : public SettingsFilesTest {
         FreeLevel();
         ResetLevel();
         InitTypeTables();
-        InitKeyboard();
+        StopBoxAnswers();
         SettingsFilesTest::TearDown();
     }
     // Writes the WAD as C:\relative and loads the wanted level.

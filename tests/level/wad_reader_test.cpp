@@ -249,6 +249,35 @@ TEST_F(WadTest, PickerGrid) {
     EXPECT_FALSE(PickerChoiceAt(0, 0, 20 + 130, 55 + 9 * 12, choice)); // below row 9
 }
 
+// The picker on a file of three levels: the space bar steps through them in
+// column order and wraps, ENTER loads the choice.
+TEST_F(WadTest, PickerKeys) {
+    std::vector<TestLump> lumps =
+        Joined(Joined(RoomLevel("E3M2"), RoomLevel("E1M5")), RoomLevel("E1M1"));
+    struct Case {
+        int spaces;
+        const char* level;
+    } cases[] = {{0, "E1M1"}, {1, "E1M5"}, {2, "E3M2"}, {3, "E1M1"}};
+    for (const Case& c : cases) {
+        FreeLevel();
+        ResetLevel();
+        QueuedAnswers.assign(size_t(c.spaces), SpaceKeyWord);
+        AnswersFed = 0;
+        ASSERT_TRUE(LoadBuilt(lumps, "E0M0"));
+        EXPECT_EQ(CurrentLevelName, c.level) << c.spaces;
+        EXPECT_EQ(AnswersFed, c.spaces + 1);
+        EXPECT_EQ(MapsInFile, 3);
+        EXPECT_EQ(LevelData.LineDefCount, 4);
+    }
+    Game = "2";
+    lumps = Joined(RoomLevel("MAP32"), RoomLevel("MAP09"));
+    FreeLevel();
+    ResetLevel();
+    QueuedAnswers.assign(2, SpaceKeyWord); // MAP09, MAP32, then back to MAP09
+    ASSERT_TRUE(LoadBuilt(lumps, "MAP00"));
+    EXPECT_EQ(CurrentLevelName, "MAP09");
+}
+
 // Record numbers are 16-bit: a level past 32767 of a kind is refused.
 TEST_F(WadTest, TooManyRecords) {
     std::vector<TestLump> lumps = RoomLevel("E1M1");

@@ -4,6 +4,7 @@
 
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"
+#include "tests/drivers/box_answers.h"
 #include "tests/level/test_level.h"
 
 class SaveCleanupTest : public LevelTest {
@@ -12,6 +13,11 @@ class SaveCleanupTest : public LevelTest {
         LevelTest::SetUp();
         InitSaveCleanup();
         InitKaldoConfig();
+        StartBoxAnswers();
+    }
+    void TearDown() override {
+        StopBoxAnswers();
+        LevelTest::TearDown();
     }
     static SideDef* NewSide(Sector* sector) {
         return CreateSideDef(0, 0, TestName8("-"), TestName8("-"), TestName8("-"), sector);
@@ -145,9 +151,12 @@ TEST_F(SaveCleanupTest, ReportsOnlyWhenSomethingWasFixed) {
     std::swap(room.walls[0]->rightSide, room.walls[0]->leftSide);
     FixLeftOnlyLines(false);
     EXPECT_EQ(LastCleanupReport, "");
+    EXPECT_EQ(AnswersFed, 0); // no box was shown
     std::swap(room.walls[1]->rightSide, room.walls[1]->leftSide);
     FixLeftOnlyLines(true);
     EXPECT_EQ(LastCleanupReport, "I flipped one-sided lines that|only used the LEFT side.");
+    EXPECT_EQ(AnswersFed, 1);
+    EXPECT_EQ(HelpTopic, ""); // "brside" was pushed for the box and popped
 }
 
 TEST_F(SaveCleanupTest, FixLineSidesCases) {
