@@ -57,8 +57,12 @@ static std::string Columns(const std::string& line, size_t start, size_t count) 
 }
 
 // Skips blanks from `at`, then takes the characters up to the next blank (or
-// the line's end) and leaves `at` on that blank.
+// the line's end) and leaves `at` on that blank; empty when `at` lies past the
+// line's end (a short line).
 static std::string NextWord(const std::string& line, size_t& at) {
+    if (at >= line.size()) {
+        return "";
+    }
     while (at < line.size() && line[at] == ' ') {
         at++;
     }

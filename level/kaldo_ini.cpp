@@ -45,6 +45,15 @@ std::string KaldoPathFile(const std::string& name) {
     return JoinDosPath(KaldoPath, name);
 }
 
+std::string GameMainWadPath(int game) {
+    const std::string& folder = (game == 1) ? DoomPath : Doom2Path;
+    std::string name = (game == 1) ? "doom.wad" : "doom2.wad";
+    if (!folder.empty() && folder.back() == '\\') {
+        return folder + name;
+    }
+    return folder + "\\" + name;
+}
+
 // "Thing Views": four numbers joined by ","; pieces that are not styles 1..4
 // keep the style they had.
 static void ReadThingViews(const std::string& value) {
@@ -96,11 +105,7 @@ void LoadIni() {
         CurrentFileName = UntitledName;
     }
     ThingViewMode = ThingViews[0];
-    if (Game == "1") {
-        IwadPath = DoomPath + "\\doom.wad";
-    } else {
-        IwadPath = Doom2Path + "\\doom2.wad";
-    }
+    IwadPath = GameMainWadPath(Game == "1" ? 1 : 2);
     CreateEmptyFile(KaldoPathFile("kdquit.bat"));
 }
 

@@ -28,6 +28,11 @@ std::string KaldoIniPath();
 // A file in the KALDO path: KaldoPath, "\" unless it already ends in one, name.
 std::string KaldoPathFile(const std::string& name);
 
+// The main WAD of game 1 (DoomPath + "\doom.wad") or 2 (Doom2Path +
+// "\doom2.wad"); a path that already ends in "\" (a drive's root) gets no
+// second one. LoadIni and the game-data compiler.
+std::string GameMainWadPath(int game);
+
 // Reads KALDO.INI (keys in exact case, the later of two equal keys wins),
 // sets ThingViewMode and IwadPath, then empties kdquit.bat in the KALDO path.
 // An input or output error, a missing file included, ends the program with

@@ -249,13 +249,23 @@ static bool RayFarEnd(const LineDef* line, int side, const MapBox& box, int mx, 
     };
     const Vertex* s = line->startVertex;
     const Vertex* e = line->endVertex;
+    // The perpendicular is taken to start -> midpoint. On a line one unit long
+    // the midpoint, cut toward zero, is the start itself and gives no
+    // direction: a point as far behind the start as the end lies ahead of it
+    // gives the line's own.
+    int ax = s->x;
+    int ay = s->y;
+    if (ax == mx && ay == my) {
+        ax = 2 * s->x - e->x;
+        ay = 2 * s->y - e->y;
+    }
     for (const Edge& edge : edges) {
         if (edge.skipped) {
             continue;
         }
         int16_t x = 0;
         int16_t y = 0;
-        if (!LineIntersection(s->x, s->y, mx, my, edge.x1, edge.y1, edge.x2, edge.y2, x, y)) {
+        if (!LineIntersection(ax, ay, mx, my, edge.x1, edge.y1, edge.x2, edge.y2, x, y)) {
             continue;
         }
         bool onEdge = edge.horizontal ? (y == edge.y1 && x >= box.minX && x <= box.maxX)

@@ -566,7 +566,7 @@ void CompileGameWad(int game, const std::string& mainWad) {
 }
 
 void CompileGameData(int game) {
-    CompileGameWad(game, game == 1 ? DoomPath + "\\doom.wad" : Doom2Path + "\\doom2.wad");
+    CompileGameWad(game, GameMainWadPath(game));
 }
 
 // ---- display ----------------------------------------------------------------

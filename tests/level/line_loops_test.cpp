@@ -13,22 +13,8 @@ class LineLoopsTest : public LevelTest {
     LineDef* Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         return CreateLineDef(At(x1, y1), At(x2, y2), 1, 1, 0, nullptr, nullptr);
     }
-    Vertex* At(int16_t x, int16_t y) {
-        for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-            if (v->x == x && v->y == y) {
-                return v;
-            }
-        }
-        return CreateVertex(x, y);
-    }
-    static PtrList ListOf(const std::vector<LineDef*>& lines) {
-        PtrList list;
-        InitPtrList(list);
-        for (LineDef* line : lines) {
-            AppendPtr(list, line);
-        }
-        return list;
-    }
+    Vertex* At(int16_t x, int16_t y) { return TestVertexAt(x, y); }
+    static PtrList ListOf(const std::vector<LineDef*>& lines) { return TestLineList(lines); }
     static std::vector<LineDef*> LinesOf(const PtrList* loop) {
         std::vector<LineDef*> lines;
         for (PtrListNode* node = loop->head; node != nullptr; node = node->next) {

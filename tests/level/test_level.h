@@ -5,16 +5,38 @@
 
 #include "level/level_store.h"
 #include "level/object_list.h"
+#include "level/ptr_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // A texture or flat name padded with NUL to the store's 8 characters.
 inline std::string TestName8(const std::string& name) {
     std::string padded = name.substr(0, 8);
     padded.resize(8, '\0');
     return padded;
+}
+
+// The vertex at (x, y), made when the level has none there yet.
+inline Vertex* TestVertexAt(int16_t x, int16_t y) {
+    for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        if (v->x == x && v->y == y) {
+            return v;
+        }
+    }
+    return CreateVertex(x, y);
+}
+
+// A new PtrList of the lines in the given order; the caller clears it.
+inline PtrList TestLineList(const std::vector<LineDef*>& lines) {
+    PtrList list;
+    InitPtrList(list);
+    for (LineDef* line : lines) {
+        AppendPtr(list, line);
+    }
+    return list;
 }
 
 // A one-sided sector: sides carry STARTAN3 as middle texture.

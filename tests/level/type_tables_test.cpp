@@ -3,7 +3,7 @@
 #include "level/type_tables.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "tests/level/settings_fixture.h"
+#include "tests/level/type_tables_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Lines as the setup utility writes them: each ended by CR LF.
-std::string CrLfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
-std::string Nul8(const std::string& name) {
-    std::string padded = name;
-    padded.resize(8, '\0');
-    return padded;
-}
 
 // The text of row `row` of the text screen.
 std::string TextRow(int row) {
@@ -35,24 +20,6 @@ std::string TextRow(int row) {
     }
     return text;
 }
-
-class TypeTablesTest : public SettingsFilesTest {
-  protected:
-    void SetUp() override {
-        SettingsFilesTest::SetUp();
-        InitTypeTables();
-        InitVideo();
-        InitKeyboard();
-    }
-    // Writes a file of the KALDO path, bytes as given.
-    void WriteKaldoFile(const std::string& name, const std::string& contents) {
-        HostWrite("KALDO/" + name, contents);
-    }
-    void TearDown() override {
-        InitTypeTables();
-        SettingsFilesTest::TearDown();
-    }
-};
 
 TEST(IndexFileLines, FieldsOfEachKind) {
     ThingIndexEntry thing = ParseThingIndexLine("3004  20 12345678  1292 -Former Human");
