@@ -21,9 +21,9 @@ std::string ThingIndexFileName();   // "things.dat" or "things2.dat"
 // Reads the text file at the DOS path into `lines`, one entry per line, the
 // line end (LF, or CR LF) taken off and each line cut at 255 characters; NUL
 // characters stay. A last line without a line end counts. False, with
-// `lines` empty, when the file does not exist or cannot be opened; an input
-// or output error while it is read ends the program with the run time's
-// error. Called by the type-table loaders.
+// `lines` empty, when the file does not exist; any other input or output
+// error (one that keeps an existing file from being opened included) ends
+// the program with the run time's error. Called by the type-table loaders.
 bool ReadDataFileLines(const std::string& path, std::vector<std::string>& lines);
 
 // A number field of an index file: blanks trimmed on both sides, then an
