@@ -196,9 +196,14 @@ TEST_F(GeometryReviewTest, NestedSectorsThreeDeep) {
         Sector* sector;
     };
     const Case cases[] = {
-        {{50, 300}, a},  {{150, 300}, b},       {{300, 300}, c}, {{300, 450}, b},
-        {{300, 550}, a}, {{700, 300}, nullptr}, {{100, 300}, a}, // on B's wall: A's ray runs away
-                                                                 // from it, to A's wall alone
+        {{50, 300}, a},
+        {{150, 300}, b},
+        {{300, 300}, c},
+        {{300, 450}, b},
+        {{300, 550}, a},
+        {{700, 300}, nullptr},
+        {{100, 300}, a}, // on B's wall: A's ray runs away
+                         // from it, to A's wall alone
         {{300, 200}, b}, // on C's bottom wall: outside C, inside B
     };
     for (const Case& k : cases) {
@@ -216,6 +221,41 @@ TEST_F(GeometryReviewTest, NestedSectorsThreeDeep) {
     ASSERT_EQ(corners.count, 4);
     EXPECT_EQ(SectorEnclosingVertices(corners), b);
     ClearPtrList(corners);
+
+    // An outline drawn round B takes B and the C inside it, not A; one drawn
+    // on B's own corners leaves B out, its corners lying on the outline.
+    struct Outline {
+        std::vector<Point> points;
+        std::vector<Sector*> inside;
+    };
+    const Outline outlines[] = {
+        {{{90, 90}, {90, 510}, {510, 510}, {510, 90}}, {b, c}},
+        {{{100, 100}, {100, 500}, {500, 500}, {500, 100}}, {c}},
+        {{{250, 250}, {250, 350}, {350, 350}, {350, 250}}, {}},
+    };
+    for (const Outline& o : outlines) {
+        std::vector<LineDef*> drawn;
+        for (std::size_t i = 0; i < o.points.size(); i++) {
+            const Point& p = o.points[i];
+            const Point& q = o.points[(i + 1) % o.points.size()];
+            drawn.push_back(CreateLineDef(CreateVertex(p.x, p.y), CreateVertex(q.x, q.y), 1, 1, 0,
+                                          nullptr, nullptr));
+        }
+        PtrList outline = TestLineList(drawn);
+        PtrList found;
+        InitPtrList(found);
+        SectorsInsideOutline(outline, found);
+        std::vector<Sector*> listed;
+        for (PtrListNode* node = found.head; node != nullptr; node = node->next) {
+            listed.push_back(static_cast<Sector*>(node->item));
+        }
+        EXPECT_EQ(listed, o.inside) << o.points[0].x;
+        ClearPtrList(found);
+        ClearPtrList(outline);
+        for (LineDef* line : drawn) {
+            DeleteLineDef(line);
+        }
+    }
 }
 
 TEST_F(GeometryReviewTest, IntersectionsAtTheLimit) {
