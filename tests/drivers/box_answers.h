@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -39,9 +40,11 @@ inline void FeedAnswerIdle() {
     }
 }
 
-// Starts the 640x480 screen, the mouse and the input units, and installs the
-// answering idle routine.
+// Starts the virtual clock, the 640x480 screen, the mouse and the input
+// units, and installs the answering idle routine.
 inline void StartBoxAnswers() {
+    InitClock();
+    UseVirtualClock(true); // the waits for input pass no host time
     InitVideo();
     InitKeyboard();
     InitMouse();
@@ -62,6 +65,7 @@ inline void StartBoxAnswers() {
 // Puts the units back (the saved regions freed) after StartBoxAnswers.
 inline void StopBoxAnswers() {
     ResetIdleHook();
+    InitClock();
     InitScreenUnit();
     InitHelpUnit();
     QueuedAnswers.clear();
