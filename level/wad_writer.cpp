@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "tools/save_cleanup.h"
 #include "ui/graph_screen.h"
+#include "ui/sound_unit.h"
 
 bool QuitRequested = false;
 
@@ -252,6 +253,11 @@ static bool WriteWad(WadOutput& out) {
 // Writes the level to a temporary file beside fileName and puts it in place.
 static bool WriteLevelFile(const std::string& fileName) {
     std::string temp = ReplacementTempPath(fileName);
+    std::string upperTemp = temp;
+    std::string upperName = fileName;
+    if (UpperCaseText(upperTemp) == UpperCaseText(upperName)) {
+        temp.back() = '1'; // a target named *.~~~ must not be its own temporary file
+    }
     WadOutput out{};
     if (DosCreateFile(temp, &out.file) != 0) {
         return false;

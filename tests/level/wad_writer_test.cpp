@@ -212,6 +212,20 @@ TEST_F(FailedSaveTest, ReadOnlyOrVanishedDirectory) {
     ExpectOldFileKept();
 }
 
+// A target whose name is the temporary file's gets another temporary name,
+// so a failing save cannot empty it.
+TEST_F(WadTest, TargetNamedLikeTheTemporaryFile) {
+    HostWrite("ODD.~~~", "old");
+    BuildTestRoom(0, 0, 64, 64);
+    DosFailWriteAfter(2);
+    EXPECT_FALSE(SaveLevelWad("C:\\ODD.~~~", false, 'N'));
+    DosFailWriteAfter(0);
+    EXPECT_EQ(HostRead("ODD.~~~"), "old");
+    ASSERT_TRUE(SaveLevelWad("C:\\ODD.~~~", false, 'N'));
+    EXPECT_EQ(HostRead("ODD.~~~").substr(0, 4), "PWAD");
+    EXPECT_FALSE(HostExists("ODD.~~1"));
+}
+
 TEST_F(WadTest, NodeBuildLineOnlyOfDosPaths) {
     std::string line;
     EXPECT_TRUE(NodeBuildLine("C:\\MAPS\\MY_MAP~1.WAD", "D:\\KALDO", line));
