@@ -1,7 +1,10 @@
 // The WAD level reader on WADs built in code.
 #include "tests/level/wad_fixture.h"
 
+#include "level/editor_pictures.h"
 #include "level/map_queries.h"
+#include "platform/screen_image.h"
+#include "tests/platform/golden.h"
 
 TEST_F(WadTest, LumpKindOnDirectoryNames) {
     EXPECT_EQ(LumpKind(std::string("THINGS\0\0", 8)), 1);
@@ -276,6 +279,30 @@ TEST_F(WadTest, PickerKeys) {
     QueuedAnswers.assign(2, SpaceKeyWord); // MAP09, MAP32, then back to MAP09
     ASSERT_TRUE(LoadBuilt(lumps, "MAP00"));
     EXPECT_EQ(CurrentLevelName, "MAP09");
+}
+
+// The picker's window on the screen, in the shipped font, after one step of
+// the space bar: E1M5 chosen, the absent levels grey.
+TEST_F(WadTest, PickerWindowGolden) {
+    std::string shipped = KALDO_OUTPUT_DIR;
+    if (!std::filesystem::exists(shipped + "/bigfont.dat")) {
+        GTEST_SKIP() << "the shipped bigfont.dat is not built in " << shipped;
+    }
+    setenv("KALDO_DRIVES", ("C=" + root + ";K=" + shipped).c_str(), 1);
+    InitDos();
+    KaldoPath = "K:\\";
+    InitEditorPictures();
+    LoadBigFont();
+    std::vector<TestLump> lumps =
+        Joined(Joined(RoomLevel("E3M2"), RoomLevel("E1M5")), RoomLevel("E1M1"));
+    QueuedAnswers.assign(1, SpaceKeyWord);
+    ASSERT_TRUE(LoadBuilt(lumps, "E0M0"));
+    std::vector<uint32_t> rgb;
+    int width = 0;
+    int height = 0;
+    RenderScreen(rgb, width, height);
+    ExpectMatchesGolden("wad_level_picker", rgb, width, height);
+    InitEditorPictures();
 }
 
 // Record numbers are 16-bit: a level past 32767 of a kind is refused.
