@@ -210,13 +210,17 @@ void LoadHelpSection() {
     HelpTopLine = 1;
 }
 
-void FreeHelpLines() {
-    HelpLine* line = HelpLinesHead;
-    while (line != nullptr) {
-        HelpLine* next = line->Next;
-        delete line;
-        line = next;
+// Deletes a chain of heap records linked by Next, from `first` on.
+template <typename Record> static void DeleteChain(Record* first) {
+    while (first != nullptr) {
+        Record* next = first->Next;
+        delete first;
+        first = next;
     }
+}
+
+void FreeHelpLines() {
+    DeleteChain(HelpLinesHead);
     HelpLinesHead = nullptr;
     HelpLinesTail = nullptr;
     HelpLineCount = 0;
@@ -357,12 +361,7 @@ void ResetHelpHistory() {
 }
 
 void FreeHelpHistory() {
-    HelpPlace* place = HelpHistoryHead;
-    while (place != nullptr) {
-        HelpPlace* next = place->Next;
-        delete place;
-        place = next;
-    }
+    DeleteChain(HelpHistoryHead);
     ResetHelpHistory();
 }
 
@@ -370,12 +369,7 @@ void DropHelpPlacesAhead() {
     if (HelpCurrentPlace == nullptr) {
         return;
     }
-    HelpPlace* place = HelpCurrentPlace->Next;
-    while (place != nullptr) {
-        HelpPlace* next = place->Next;
-        delete place;
-        place = next;
-    }
+    DeleteChain(HelpCurrentPlace->Next);
     HelpCurrentPlace->Next = nullptr;
     HelpForwardEnabled = false;
 }
@@ -408,28 +402,31 @@ static void ShowHelpPlace(const HelpPlace* place) {
     MoveHelpPageTop(place->TopLine - 1);
 }
 
-bool HelpBack() {
-    if (HelpCurrentPlace == nullptr || HelpCurrentPlace->Prev == nullptr) {
+// One step through the history, back or forward: the place left keeps its
+// page top, the button of the way taken goes off at the end of the history,
+// and the other one comes on.
+static bool StepHelpHistory(bool back) {
+    HelpPlace* to = nullptr;
+    if (HelpCurrentPlace != nullptr) {
+        to = back ? HelpCurrentPlace->Prev : HelpCurrentPlace->Next;
+    }
+    if (to == nullptr) {
         Click();
         return false;
     }
-    HelpForwardEnabled = true;
     HelpCurrentPlace->TopLine = HelpTopLine;
-    HelpCurrentPlace = HelpCurrentPlace->Prev;
-    HelpBackEnabled = HelpCurrentPlace->Prev != nullptr;
-    ShowHelpPlace(HelpCurrentPlace);
+    HelpCurrentPlace = to;
+    bool more = (back ? to->Prev : to->Next) != nullptr;
+    HelpBackEnabled = back ? more : true;
+    HelpForwardEnabled = back ? true : more;
+    ShowHelpPlace(to);
     return true;
 }
 
+bool HelpBack() {
+    return StepHelpHistory(true);
+}
+
 bool HelpForward() {
-    if (HelpCurrentPlace == nullptr || HelpCurrentPlace->Next == nullptr) {
-        Click();
-        return false;
-    }
-    HelpBackEnabled = true;
-    HelpCurrentPlace->TopLine = HelpTopLine;
-    HelpCurrentPlace = HelpCurrentPlace->Next;
-    HelpForwardEnabled = HelpCurrentPlace->Next != nullptr;
-    ShowHelpPlace(HelpCurrentPlace);
-    return true;
+    return StepHelpHistory(false);
 }

@@ -31,8 +31,10 @@ void DrawDialogFrame(const std::string& title, int width, int height, bool at_co
         x1 = uint16_t(x1 + MapAreaRect.x1);
         y1 = uint16_t(y1 + MapAreaRect.y1);
     } else {
-        x1 = uint16_t((MapAreaRect.x1 + MapAreaRect.x2) / 2 - width / 2);
-        y1 = uint16_t((MapAreaRect.y1 + MapAreaRect.y2) / 2 - height / 2);
+        // A window wider (or taller) than the screen starts at its edge
+        // rather than wrapping round to the far side of the coordinates.
+        x1 = uint16_t(std::max(0, (MapAreaRect.x1 + MapAreaRect.x2) / 2 - width / 2));
+        y1 = uint16_t(std::max(0, (MapAreaRect.y1 + MapAreaRect.y2) / 2 - height / 2));
     }
     x2 = uint16_t(x1 + width);
     y2 = uint16_t(y1 + height);

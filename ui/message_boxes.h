@@ -19,7 +19,8 @@ std::vector<std::string> MessageLines(const std::string& text);
 
 // Places and draws a dialog window of the inner size width x height:
 // centred on the map window, or, at corner, with x1, y1 given as offsets from
-// its top left corner. Returns the corners in x1, y1, x2, y2. When
+// its top left corner (a centred window larger than the screen starts at
+// its left or top edge). Returns the corners in x1, y1, x2, y2. When
 // SaveBackgroundFlag is on, the screen under the window and its one-pixel
 // black edge is saved first. Colour black afterwards.
 void DrawDialogFrame(const std::string& title, int width, int height, bool at_corner, uint16_t& x1,

@@ -560,10 +560,11 @@ static void PutFieldChar(int x, int y, char c) {
     PutScreenChar(uint8_t(x), uint8_t(y), uint8_t(c));
 }
 
-// Writes one character of the field at the cursor, through the console.
+// Writes one character of the field in the console's colours. Straight into
+// the cell: the console would scroll the screen after the bottom right cell.
 static void EchoFieldChar(int x, int y, char c) {
-    ConsoleGotoXY(x, y);
-    ConsoleWrite(std::string(1, TextFieldPassword ? PasswordChar : c));
+    PutScreenChar(uint8_t(x), uint8_t(y), uint8_t(TextFieldPassword ? PasswordChar : c));
+    PutScreenAttr(uint8_t(x), uint8_t(y), ConsoleAttribute);
 }
 
 std::string EditTextField(int x1, int x2, int y, const std::string& initial) {
@@ -577,7 +578,9 @@ std::string EditTextField(int x1, int x2, int y, const std::string& initial) {
     for (size_t i = 0; i < buffer.size(); i++) {
         EchoFieldChar(x1 + int(i), y, buffer[i]);
     }
-    int c = Clip(x1 + int(buffer.size()), x1, x2);
+    // A full field puts the cursor past its last cell, so that BACKSPACE
+    // takes the last character; the first other key brings it back.
+    int c = x1 + int(buffer.size());
     buffer.resize(width, ' ');
 
     std::string ending;
@@ -597,7 +600,7 @@ std::string EditTextField(int x1, int x2, int y, const std::string& initial) {
             }
         }
         if (event.size() == 1 && FilterAccepts(event[0])) {
-            if (buffer.back() != ' ' && c != x2) {
+            if ((buffer.back() != ' ' && c != x2) || c > x2) {
                 ErrorBeep();
             } else {
                 if (c == x2) {
@@ -612,7 +615,7 @@ std::string EditTextField(int x1, int x2, int y, const std::string& initial) {
                 EchoFieldChar(c, y, event[0]);
                 c++;
             }
-        } else if (event == "DELETE") {
+        } else if (event == "DELETE" && c <= x2) {
             for (int x = c; x < x2; x++) {
                 PutFieldChar(x, y, char(ScreenCharAt(uint8_t(x + 1), uint8_t(y))));
             }

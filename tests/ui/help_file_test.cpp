@@ -1,6 +1,7 @@
 #include "ui/help_file.h"
 
 #include "dialog_test_support.h"
+#include "help_test_support.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -58,92 +59,13 @@ const char* const OtherHelp = "{ofirst|Other First}\n"
                               "O3\n"
                               "#\n";
 
-// Rows 9 to 14 of the screen, where the link error boxes stand, as the
-// first idle call of a box's wait saw them.
-std::vector<std::string> BoxRowsSeen;
-
-void RecordBoxRows() {
-    if (!BoxRowsSeen.empty()) {
-        return;
-    }
-    for (int row = 9; row <= 14; row++) {
-        BoxRowsSeen.push_back(TextRowChars(row));
-    }
-}
-
-bool BoxShowed(const std::string& text) {
-    for (const std::string& row : BoxRowsSeen) {
-        if (row.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> SectionLines() {
-    std::vector<std::string> lines;
-    for (HelpLine* line = HelpLinesHead; line != nullptr; line = line->Next) {
-        lines.push_back(line->Text);
-    }
-    return lines;
-}
-
-class HelpFileTest : public ::testing::Test {
+class HelpFileTest : public HelpFileMachine {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kaldo_help_file_XXXXXX";
-        root = mkdtemp(pattern);
-        std::filesystem::create_directories(root + "/c/help");
+        HelpFileMachine::SetUp();
         Write("help.dat", MainHelp);
         Write("other.dat", OtherHelp);
-        setenv("KALDO_DRIVES", ("C=" + root + "/c").c_str(), 1);
-        InitDos();
-        StartDialogMachine(false);
-        InitTextDialogUnit();
-        // The help viewer's box style, under which the link errors show.
-        TextDialogShadow = true;
-        TextDialogTitleRow = 0;
-        TextDialogTextRow = 1;
-        TextDialogButtonRow = 1;
-        TextDialogFrameInsetX = 0;
-        TextDialogFrameInsetY = 0;
-        InitHelpUnit();
-        SetHelpFile("C:\\HELP\\help.dat");
-        ResetHelpHistory();
-        BoxRowsSeen.clear();
-        SetIdleHook(RecordBoxRows);
     }
-    void TearDown() override {
-        CloseHelpFile();
-        FreeHelpLines();
-        FreeHelpHistory();
-        ResetIdleHook();
-        CloseBackend();
-        unsetenv("KALDO_DRIVES");
-        InitDos();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root + "/c/help/" + name, std::ios::binary) << text;
-    }
-    // One ENTER for each error box the step is expected to show.
-    void AnswerBoxes(int boxes) {
-        std::string script;
-        for (int i = 0; i < boxes; i++) {
-            script += "wait 100\nkey ENTER\n";
-        }
-        StartDialogScript(script);
-    }
-    // Every scripted answer was taken and no key is left over.
-    void ExpectAnswersTaken() {
-        for (int i = 0; i < 200 && !HeadlessScriptDone(); i++) {
-            PollBackend();
-        }
-        uint16_t word = 0;
-        EXPECT_FALSE(BiosKeyWaiting(word)) << "a box that should have shown did not take its key";
-    }
-    std::string root;
 };
 
 TEST_F(HelpFileTest, HelpPathParts) {

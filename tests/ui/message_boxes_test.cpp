@@ -26,59 +26,7 @@
 
 namespace {
 
-// The 640x480 screen's planes, for byte-for-byte comparisons.
-std::vector<uint8_t> GraphScreenCopy() {
-    return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
-}
-
-// A screen where every pixel matters: a pattern of all sixteen colours.
-int BusyColour(int x, int y) {
-    return (x * 7 + y * 3 + (x / 13) * (y / 11)) % 16;
-}
-
-void DrawBusyScreen() {
-    for (int y = 0; y <= 479; y++) {
-        for (int x = 0; x <= 639; x++) {
-            SetGraphPixel(x, y, BusyColour(x, y));
-        }
-    }
-    MarkVideoChanged();
-}
-
-// A left click at screen pixel (x, y), each step seen by its own event.
-std::string ClickAt(int x, int y) {
-    return "wait 50\nmove " + std::to_string(x) + " " + std::to_string(y) +
-           "\ndown left\nwait 50\nup left\nwait 50";
-}
-
-class GraphicsBoxTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::filesystem::path output(KALDO_OUTPUT_DIR);
-        if (!std::filesystem::exists(output / "bigfont.dat")) {
-            GTEST_SKIP() << "the shipped bigfont.dat is not built in " << output;
-        }
-        setenv("KALDO_DRIVES", ("C=" + output.parent_path().string()).c_str(), 1);
-        InitDos();
-        InitKaldoIni();
-        KaldoPath = "C:\\KALDO";
-        InitEditorPictures();
-        LoadBigFont();
-        StartDialogMachine(true);
-        InitScreenUnit();
-        // The map window of the 640x480 layout: (124, 54)-(634, 474).
-        InitLayoutState();
-        DrawBusyScreen();
-        StartDialogScript("");
-    }
-    void TearDown() override {
-        CloseBackend();
-        InitScreenUnit();
-        InitEditorPictures();
-        unsetenv("KALDO_DRIVES");
-        InitDos();
-    }
-};
+class GraphicsBoxTest : public GraphicsBoxMachine {};
 
 TEST_F(GraphicsBoxTest, RegionStrips) {
     struct Case {

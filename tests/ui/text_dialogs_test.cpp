@@ -19,19 +19,7 @@
 
 namespace {
 
-class TextDialogsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StartDialogMachine(false);
-        // A start-up screen worth restoring: every cell different.
-        for (int i = 0; i < TextColumns * TextRows; i++) {
-            TextCells[i] = uint16_t(((i % 7 + 1) << 12) | ((i % 15 + 1) << 8) | ('a' + i % 26));
-        }
-        InitTextDialogUnit();
-        StartDialogScript("");
-    }
-    void TearDown() override { CloseBackend(); }
-};
+class TextDialogsTest : public TextDialogMachine {};
 
 // A left click on the middle of cell (column, row), in the pixels of a shot
 // (640x400 in text mode), as three steps so that each is seen.
