@@ -681,10 +681,14 @@ static int FindNextHelpLine(const std::string& text, HelpSearchPosition& at) {
 }
 
 // The found text's cells on the first page row, white on light grey, with
-// the cells under them kept so that the highlight can go again.
-static void HighlightFoundText(int column, size_t length) {
+// the cells under them kept so that the highlight can go again. A find
+// past the page's last column is not highlighted: false.
+static bool HighlightFoundText(int column, size_t length) {
     int x1 = column + 1;
     int x2 = std::min(PageLastColumn, column + int(length));
+    if (x1 > PageLastColumn) {
+        return false;
+    }
     bool shadow = TextDialogShadow;
     TextDialogShadow = false;
     SetTextDialogArea(uint8_t(x1), PageFirstRow, uint8_t(std::max(x1, x2)), PageFirstRow);
@@ -695,6 +699,7 @@ static void HighlightFoundText(int column, size_t length) {
     HideMouse();
     SetCellAttributes(cells, 0x7F);
     ShowMouse();
+    return true;
 }
 
 void SearchHelpText() {
@@ -733,8 +738,7 @@ void SearchHelpText() {
         DrawScrollPercent();
         DrawHelpPage();
         ShowMouse();
-        HighlightFoundText(column, answer.size());
-        highlighted = true;
+        highlighted = HighlightFoundText(column, answer.size());
         found_any = true;
         found_section = at.SectionStart;
         offer = answer;

@@ -544,6 +544,22 @@ TEST_F(HelpViewerTest, SearchFindsEachLineInTurn) {
     CloseHelp();
 }
 
+TEST_F(HelpViewerTest, SearchFindBeyondThePageEdge) {
+    Write("wide.dat", "{wide|Wide}\n" + std::string(60, 'a') + "\t\t\t\t\t\tzzz\n#\n");
+    SetHelpFile("C:\\KALDO\\wide.dat");
+    InitHelpScreen("");
+    StartDialogScript("wait 50\ntype zzz\nkey ENTER\nwait 50\nkey ESC\n");
+    SearchHelpText();
+    ExpectScriptUsed();
+    // Found past column 79: shown at the top, nothing highlighted, nothing left over.
+    EXPECT_EQ(FindInLine("zzz", HelpLinesHead->Text), 91);
+    EXPECT_EQ(TextCellAttr(79, 3), 0x0F);
+    EXPECT_EQ(SavedTextAreaCount, 1);
+    ASSERT_NE(HelpCurrentPlace, nullptr);
+    EXPECT_NE(HelpCurrentPlace->Prev, nullptr);
+    CloseHelp();
+}
+
 TEST_F(HelpViewerTest, SearchCancelledLeavesThePage) {
     InitHelpScreen("long");
     HelpPageDown();
