@@ -44,6 +44,11 @@ TEST_F(GraphicsBoxReviewTest, LongAndManyLineMessagesComeBackExactly) {
     const std::string long_line =
         "Could not open C:\\DOOM\\LEVELS\\EPISODE1\\WORK\\BACKUP\\OLD\\E1M1.WAD for writing";
     const std::string very_long(120, 'W');
+    // Far more lines than a box is meant to hold: taller than the screen.
+    std::string forty_lines;
+    for (int i = 1; i <= 40; i++) {
+        forty_lines += "line " + std::to_string(i) + "|";
+    }
     struct Case {
         std::string title;
         std::string text;
@@ -56,6 +61,7 @@ TEST_F(GraphicsBoxReviewTest, LongAndManyLineMessagesComeBackExactly) {
         // Lines wider than the map window and than the whole screen.
         {"Long", long_line},
         {"Longer", very_long + "|" + long_line},
+        {"Forty", forty_lines},
     };
     for (const Case& c : cases) {
         StartDialogScript("key ESC");
@@ -343,6 +349,14 @@ TEST_F(GraphicsBoxReviewTest, ScreenshotsOfTheBoxes) {
     RestoreBackground();
     ExpectShot(beside, 640, 480);
 
+    // Wider than the screen: it starts at the left edge, its title bar and
+    // button centred on the window, cut at the right edge.
+    std::string wide = ShotPath("wide_message_box.png");
+    StartDialogScript("wait 50\nshot " + wide + "\nkey ENTER");
+    ReportError("A long path", "Could not open " + std::string(60, 'X') + "\\E1M1.WAD|for writing.",
+                " OK ");
+    ExpectShot(wide, 640, 480);
+
     std::string popup = ShotPath("popup.png");
     StartDialogScript("wait 50\nshot " + popup + "\nmove 5 5");
     EXPECT_FALSE(ShowPopupAt("Sector 12", 200, 200));
@@ -511,6 +525,12 @@ TEST_F(TextDialogReviewTest, FieldKeysAtTheEdges) {
         // Deleting everything from the start.
         {"abc", "key HOME\nkey DELETE\nkey DELETE\nkey DELETE\nkey DELETE\nkey ENTER", "", "     ",
          false},
+        // Both mouse buttons (the right one first, which alone does
+        // nothing) end it as ESC, once they are released.
+        {"ab", "wait 50\ndown right\ndown left\nwait 50\nup left\nup right\nwait 50",
+         "\x1B"
+         "ab",
+         "ab   ", false},
         // Inserting in the middle pushes the rest right.
         {"ace", "key HOME\nkey RIGHT\ntype b\nkey RIGHT\ntype d\nkey ENTER", "abcde", "abcde",
          false},
@@ -521,6 +541,13 @@ TEST_F(TextDialogReviewTest, FieldKeysAtTheEdges) {
         EXPECT_EQ(TextRowChars(5, 10, 14), c.shown) << c.initial << " / " << c.script;
         EXPECT_EQ(SpeakerTones.size() > tones, c.beeps) << c.initial << " / " << c.script;
     }
+
+    // Without ESC as an ending, both buttons end nothing either.
+    TextFieldEscEnds = false;
+    EXPECT_EQ(EditFive("ab", "wait 50\ndown right\ndown left\nwait 50\nup left\nup right\nwait "
+                             "50\ntype c\nkey ENTER"),
+              "abc");
+    TextFieldEscEnds = true;
 
     // A field of one cell: each character replaces the one before.
     StartDialogScript("type abc\nkey ENTER");
