@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
+#include "ui/help_viewer.h"
 #include "ui/input_events.h"
 #include "ui/panel_state.h"
 #include "ui/saved_regions.h"
@@ -453,7 +454,7 @@ void ShowContextHelp() {
     SetTextScreenMode(3);
     SetMousePosition(40, 12);
     ShowMouse();
-    RunHelpViewer(HelpTopic);
+    ShowHelp(HelpTopic);
     HideMouse();
     OpenGraph();
     SetGraphViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
@@ -478,10 +479,4 @@ void HelpKeyIdle() {
 
 void InstallHelpKeyIdle() {
     SetIdleHook(HelpKeyIdle);
-}
-
-void RunHelpViewer(const std::string& topic) {
-    // The help viewer is not part of the program yet: context help comes
-    // straight back to the screen it left.
-    (void)topic;
 }

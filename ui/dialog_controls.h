@@ -109,8 +109,5 @@ void ShowContextHelp();
 void HelpKeyIdle();
 // Installs HelpKeyIdle as the idle hook.
 void InstallHelpKeyIdle();
-// The hand-over to the help viewer at the topic ("" = the file's first
-// section), called by ShowContextHelp on the text screen.
-void RunHelpViewer(const std::string& topic);
 
 #endif

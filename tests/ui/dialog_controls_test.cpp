@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ class DialogControlTest : public GraphicsDialogTest {
         InitDialogControls();
         InitPanelState();
         InstallHelpKeyIdle();
+        // The help file F1 opens: C:\TESTS is the build folder's tests directory.
+        std::ofstream(std::string(KALDO_BUILD_DIR) + "/tests/ctxhelp.dat", std::ios::binary)
+            << "{intro|Introduction}\nThe first section.\n#\n"
+            << "{field|Entry fields}\nType a number and press ENTER.\n#\n";
+        SetHelpFile("C:\\TESTS\\CTXHELP.DAT");
     }
     void TearDown() override {
         InitPanelState();
@@ -358,18 +365,25 @@ TEST_F(DialogControlTest, HelpKeyWhileEditing) {
     bool changed = false;
     // F1 hands over to context help and comes back to the field, which goes
     // on blinking and taking keys in black.
-    std::string script = "wait 30\nkey 1\nkey F1\nwait 500\nkey 2\nwait 450\nkey ENTER\n";
+    PushHelpTopic("field");
+    std::remove((std::string(KALDO_BUILD_DIR) + "/tests/controls_help.png").c_str());
+    std::string script = "wait 30\nkey 1\nkey F1\nwait 500\n" + ScriptShot("controls_help.png") +
+                         "key ALT-X\nwait 100\nkey 2\nwait 450\nkey ENTER\n";
     EXPECT_EQ(EditNumberField("120", 6, script, changed), "12");
     EXPECT_EQ(VideoMode, VideoModeGraphics);
     EXPECT_EQ(PixelsOf(field_.Bounds), RestingField(field_.Bounds, "12"));
     EXPECT_EQ(WholeScreenStrips.StripCount, 0);
+    // The viewer showed the field's topic meanwhile.
+    EXPECT_TRUE(std::filesystem::exists(std::string(KALDO_BUILD_DIR) + "/tests/controls_help.png"));
     EXPECT_EQ(IdleHook, HelpKeyIdle);
+    PopHelpTopic();
 }
 
 TEST_F(DialogControlTest, HelpKeyIdleHandsOtherEventsOn) {
     // The main loop's idle: F1 is taken for help, everything else comes through.
     std::vector<uint8_t> start = ScreenPlanesCopy();
-    StartDialogScript("wait 30\nkey F1\nwait 50\nkey a\nwait 50\nmove 10 10\n");
+    StartDialogScript(
+        "wait 30\nkey F1\nwait 100\nkey ALT-X\nwait 50\nkey a\nwait 50\nmove 10 10\n");
     // Help leaves the mouse where the text screen put it, so a move may come first.
     InputEvent event = NextEvent();
     if (event == "MMove") {
