@@ -12,6 +12,11 @@ kaldo_dir=build/KALDO
 for program in kaldo setup keyflush; do
   if [ -x "$kaldo_dir/$program" ]; then
     cd "$kaldo_dir"
+    # The text-mode programs draw in the terminal when there is no display.
+    if [ "$program" != kaldo ] && [ -z "${KALDO_VIDEO:-}" ] && [ -t 1 ] &&
+      [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      export KALDO_VIDEO=terminal
+    fi
     exec "./$program" "$@"
   fi
 done

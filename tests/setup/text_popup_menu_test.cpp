@@ -78,12 +78,9 @@ TEST_F(PopupMenuTest, ClicksChooseItemRowsOnly) {
         int column, row;
         uint8_t choice;
     } cases[] = {
-        {30, 10, 2},
-        {28, 12, 4},
-        {52, 9, 1},
-        {27, 10, 0}, // on the frame's inner edge
-        {30, 11, 0}, // the rule
-        {30, 8, 0},  // above the items
+        {30, 10, 2}, {28, 12, 4}, {52, 9, 1}, {27, 10, 0}, // on the frame's inner edge
+        {30, 11, 0},                                       // the rule
+        {30, 8, 0},                                        // above the items
     };
     for (const Case& c : cases) {
         uint8_t choice = Run(" One | Two |-| Four ", ClickTextCell(c.column, c.row) + "key ESC");
