@@ -2,6 +2,7 @@
 
 #include "level/kaldo_ini.h"
 #include "setup_test_support.h"
+#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,46 @@ TEST_F(SetupProgramTest, FinishLeavesAClearedTextScreen) {
     FinishSetup();
     EXPECT_EQ(TextRowChars(1), std::string(80, ' '));
     EXPECT_EQ(BiosVideoMode(), VideoModeText);
+}
+
+} // namespace
+
+namespace {
+
+class SetupCompileTest : public SetupTestBase {};
+
+TEST_F(SetupCompileTest, TheCompileCheckRunsTheCompileWhenAllIsThere) {
+    const std::filesystem::path freedoom = "/usr/share/games/doom/freedoom1.wad";
+    if (!std::filesystem::exists(freedoom)) {
+        GTEST_SKIP() << "freedoom1.wad is not installed (Debian package freedoom)";
+    }
+    StartSetupMachine();
+    MakeFolder("KALDO");
+    MakeFolder("GAMES/DOOM");
+    std::filesystem::create_symlink(freedoom, Host("GAMES/DOOM/DOOM.WAD"));
+    for (const char* list : {"texts.raw", "flats.raw", "things.raw"}) {
+        std::filesystem::copy_file(std::filesystem::path(KALDO_OUTPUT_DIR) / list,
+                                   Host(std::string("KALDO/") + list));
+    }
+    CheckDosResult(DosChangeDirectory("C:\\KALDO"));
+    StartDialogScript("");
+    StartSetup();
+    // The closing box, where there is one, takes ENTER.
+    StartDialogScript("wait 30\nkey ENTER");
+    RunGameMenuItem(1, 4);
+    FlushKeyBuffer();
+    // New host files take the case the program gave their names.
+    for (const char* index : {"TEXTS.DAT", "PATCHES.DAT", "FLATS.DAT", "THINGS.DAT"}) {
+        uintmax_t size = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Host("KALDO"))) {
+            std::string name = entry.path().filename().string();
+            UpperCaseText(name);
+            if (name == index) {
+                size = entry.file_size();
+            }
+        }
+        EXPECT_GT(size, 0u) << index;
+    }
 }
 
 } // namespace
