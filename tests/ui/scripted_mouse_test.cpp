@@ -20,6 +20,7 @@ std::vector<std::string> EventsOfScript(const std::string& script, size_t limit,
     while (events.size() < limit && (events.empty() || events.back() != "MNone")) {
         events.push_back(NextEvent());
     }
+    FinishDialogScript();
     return events;
 }
 
@@ -57,6 +58,7 @@ TEST(ScriptedMouseTest, APressTogetherWithAMoveIsReported) {
             // Text mode counts 1-based cells; its shot is 640x400 over the driver's 640x200.
             EXPECT_EQ(x, graphics ? 300 : 300 / 8 + 1) << c.what;
             EXPECT_EQ(y, graphics ? 200 : 200 / 2 / 8 + 1) << c.what;
+            CloseBackend();
         }
     }
 }
