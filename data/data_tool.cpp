@@ -397,6 +397,42 @@ static void BuildConfig() {
     WriteTextOutput("KALDO.CFG", ReadSourceLines("kaldo_cfg.txt"));
 }
 
+// help.dat and errors.dat are written as their sources stand, after a check
+// of the shape the help reader relies on: plain printable characters, lines
+// of at most 255 characters, the first line a section's head line
+// "{name|title}", and every section closed by a line beginning with "#".
+static void BuildHelpFile(const std::string& source, const std::string& output) {
+    std::vector<std::string> lines = ReadSourceLines(source);
+    bool inSection = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string& line = lines[i];
+        if (line.size() > 255) {
+            Fail(SourceWhere(source, i) + "line longer than 255 characters");
+        }
+        for (char c : line) {
+            if (c != '\t' && (c < 32 || c > 126)) {
+                Fail(SourceWhere(source, i) + "only printable ASCII and tabs are allowed");
+            }
+        }
+        bool head = !line.empty() && line[0] == '{';
+        if (head && (line.find('|') == std::string::npos || line.find('}') == std::string::npos)) {
+            Fail(SourceWhere(source, i) + "a head line is {name|title}");
+        }
+        if (!inSection && !head) {
+            Fail(SourceWhere(source, i) + "a section's head line {name|title} wanted");
+        }
+        if (head) {
+            inSection = true;
+        } else if (!line.empty() && line[0] == '#') {
+            inSection = false;
+        }
+    }
+    if (inSection || lines.empty()) {
+        Fail(source + ": the last section must end with a line beginning with #");
+    }
+    WriteTextOutput(output, lines);
+}
+
 static void BuildCover(const std::vector<uint8_t>& palette) {
     std::vector<ArtPicture> font = ReadArt("art/bigfont.txt");
     std::vector<ArtPicture> cover = ReadArt("art/cover.txt");
@@ -426,5 +462,7 @@ int main(int argc, char** argv) {
     BuildFlatLists();
     BuildThingLists();
     BuildConfig();
+    BuildHelpFile("help/help.txt", "help.dat");
+    BuildHelpFile("help/errors.txt", "errors.dat");
     return 0;
 }
