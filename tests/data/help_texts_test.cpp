@@ -271,6 +271,8 @@ TEST_F(HelpTextsTest, PagesShownInTheViewer) {
         {"help.dat", "contents", "Pick a subject with the left mouse button"},
         {"help.dat", "keys", "These keys work in every edit mode:"},
         {"help.dat", "modes", "Sector mode (F7 or tool button 3)"},
+        {"help.dat", "editl", "With lines selected, a left click"},
+        {"help.dat", "create", "Hold CTRL over the map"},
         {"errors.dat", "contents", "Check Level runs these steps in turn."},
         {"errors.dat", "bmiss", "A wall that the player can see"},
     };
