@@ -1,13 +1,17 @@
 // Finds the sector under a point in a level the size of the largest freedoom
 // level: a 40 x 40 grid of square rooms (1600 sectors) whose walls are split
-// into 64-unit lines (9840 lines, most of them two-sided). Each search builds
+// into 64-unit lines (9840 lines, most of them two-sided), and in that level
+// itself, freedoom2 MAP12 loaded through the WAD reader. Each search builds
 // every sector's boundary from the whole line list, as the editor does.
+#include "bench/freedoom_drive.h"
 #include "level/level_store.h"
 #include "level/object_list.h"
 #include "level/point_in_region.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -126,6 +130,67 @@ void BM_PointInLineLoop(benchmark::State& state) {
     FreeGridLevel();
 }
 BENCHMARK(BM_PointInLineLoop)->Unit(benchmark::kMicrosecond);
+
+// A point beside the middle of a line, two units off on its right side (inside
+// the thinnest sectors, 4 units), with the sector that side faces.
+struct Probe {
+    int16_t x;        // map units
+    int16_t y;        // map units
+    Sector* expected; // the line's right side's sector; a nested sector may win
+};
+
+// Probes beside lines spread evenly over the loaded level's line list.
+std::vector<Probe> ProbesBesideLines(int count) {
+    std::vector<Probe> probes;
+    int step = std::max(1, LevelData.LineDefCount / count);
+    int index = 0;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next, index++) {
+        if (index % step != 0 || line->rightSide == nullptr || line->rightSide->sector == nullptr) {
+            continue;
+        }
+        double dx = line->endVertex->x - line->startVertex->x;
+        double dy = line->endVertex->y - line->startVertex->y;
+        double length = std::sqrt(dx * dx + dy * dy);
+        if (length < 16) {
+            continue;
+        }
+        double x = (line->startVertex->x + line->endVertex->x) / 2.0 + 2 * dy / length;
+        double y = (line->startVertex->y + line->endVertex->y) / 2.0 - 2 * dx / length;
+        probes.push_back({static_cast<int16_t>(std::lround(x)),
+                          static_cast<int16_t>(std::lround(y)), line->rightSide->sector});
+    }
+    return probes;
+}
+
+// The same search in freedoom2 MAP12 as the reader loads it, at points beside
+// 256 of its lines; "agree" is the share of searches that found the sector
+// the line's right side faces (an enclosing sector earlier in the list can
+// win where sectors nest).
+void BM_SectorEnclosingPointMap12(benchmark::State& state) {
+    if (!LoadFreedoom2Level(state, "MAP12")) {
+        return;
+    }
+    std::vector<Probe> probes = ProbesBesideLines(256);
+    if (probes.empty()) {
+        state.SkipWithError("no line to probe beside");
+        return;
+    }
+    size_t probe = 0;
+    int64_t agreed = 0;
+    for (auto _ : state) {
+        const Probe& p = probes[probe % probes.size()];
+        Sector* found = SectorEnclosingPoint(p.x, p.y);
+        benchmark::DoNotOptimize(found);
+        agreed += found == p.expected ? 1 : 0;
+        probe++;
+    }
+    state.counters["lines"] = LevelData.LineDefCount;
+    state.counters["sectors"] = LevelData.SectorCount;
+    state.counters["agree"] = probe > 0 ? static_cast<double>(agreed) / probe : 0;
+    FreeLevel();
+    ResetLevel();
+}
+BENCHMARK(BM_SectorEnclosingPointMap12)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,64 +1,20 @@
 // Load and save of freedoom2 MAP12 (about 11000 lines and 17000 sides), beside
 // the time to read the same five lumps raw from the WAD.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "level/kaldo_ini.h"
-#include "level/level_presence.h"
+#include "bench/freedoom_drive.h"
 #include "level/level_store.h"
 #include "level/lump_buffer.h"
-#include "level/object_list.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "tests/drivers/box_answers.h"
-#include "tests/drivers/wad_tables.h"
-#include "tools/save_cleanup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch drive C: with the WAD as C:\DOOM2.WAD and the tables loaded; false
-// when freedoom is not installed.
-bool SetUpOnce(benchmark::State& state) {
-    static int ready = 0;
-    if (ready == 0) {
-        ready = -1;
-        if (FreedoomWad(2).empty()) {
-            state.SkipWithError("freedoom2.wad is missing (install the freedoom package)");
-            return false;
-        }
-        char pattern[] = "/tmp/kaldo_bench_XXXXXX";
-        fs::path root = mkdtemp(pattern);
-        fs::create_directory(root / "KALDO");
-        fs::create_symlink(FreedoomWad(2), root / "DOOM2.WAD");
-        setenv("KALDO_DRIVES", ("C=" + root.string()).c_str(), 1);
-        InitDos();
-        InitKaldoIni();
-        StartBoxAnswers();
-        InitObjectLists();
-        InitLevelPresence();
-        InitWadReader();
-        InitWadWriter();
-        InitSaveCleanup();
-        ResetLevel();
-        LoadRoundTripTables(2, root / "KALDO", "C:\\KALDO", KALDO_OUTPUT_DIR);
-        ready = 1;
-    }
-    if (ready < 0) {
-        state.SkipWithError("set-up failed");
-    }
-    return ready > 0;
-}
-
 void BM_ReadMap12LumpsRaw(benchmark::State& state) {
-    if (!SetUpOnce(state)) {
+    if (!SetUpFreedoom2Drive(state)) {
         return;
     }
     int16_t file = DosNoHandle;
@@ -110,14 +66,8 @@ void BM_ReadMap12LumpsRaw(benchmark::State& state) {
 BENCHMARK(BM_ReadMap12LumpsRaw)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMap12(benchmark::State& state) {
-    if (!SetUpOnce(state)) {
-        return;
-    }
     for (auto _ : state) {
-        FreeLevel();
-        ResetLevel();
-        if (!LoadLevel("C:\\DOOM2.WAD", "MAP12")) {
-            state.SkipWithError("MAP12 did not load");
+        if (!LoadFreedoom2Level(state, "MAP12")) {
             break;
         }
     }
@@ -127,13 +77,9 @@ void BM_LoadMap12(benchmark::State& state) {
 BENCHMARK(BM_LoadMap12)->Unit(benchmark::kMillisecond);
 
 void BM_SaveMap12(benchmark::State& state) {
-    if (!SetUpOnce(state)) {
+    if (!LoadFreedoom2Level(state, "MAP12")) {
         return;
     }
-    FreeLevel();
-    ResetLevel();
-    LoadLevel("C:\\DOOM2.WAD", "MAP12");
-    CurrentLevelName = "MAP12";
     for (auto _ : state) {
         if (!SaveLevelWad("C:\\OUT.WAD", false, 'N')) {
             state.SkipWithError("the save failed");

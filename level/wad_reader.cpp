@@ -85,11 +85,19 @@ static int PickerMapNumber(int choice) {
 }
 
 std::string PickerLevelName(int choice) {
+    // Digits put into a pattern: GCC 12 warns falsely on "E" + text when
+    // optimising.
     if (Game == "1") {
-        return "E" + IntToText(choice / 10) + "M" + IntToText(choice % 10);
+        std::string name("E?M?");
+        name[1] = char('0' + choice / 10);
+        name[3] = char('0' + choice % 10);
+        return name;
     }
     int map = PickerMapNumber(choice);
-    return std::string("MAP") + char('0' + map / 10) + char('0' + map % 10);
+    std::string name("MAP??");
+    name[3] = char('0' + map / 10);
+    name[4] = char('0' + map % 10);
+    return name;
 }
 
 bool PickerLevelPresent(int choice) {

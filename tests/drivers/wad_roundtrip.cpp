@@ -16,18 +16,13 @@
 #include <filesystem>
 #include <string>
 
-#include "level/kaldo_ini.h"
-#include "level/level_presence.h"
 #include "level/level_store.h"
-#include "level/object_list.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/run_time.h"
-#include "tests/drivers/box_answers.h"
 #include "tests/drivers/wad_tables.h"
-#include "tools/save_cleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -71,14 +66,7 @@ int main(int argc, char** argv) {
     InitRunTime();
     InitDos();
     SetDosProgram("KALDO.EXE", 1, argv);
-    InitKaldoIni();
-    StartBoxAnswers(); // every box the reader shows is answered with ENTER
-    InitObjectLists();
-    InitLevelPresence();
-    InitWadReader();
-    InitWadWriter();
-    InitSaveCleanup();
-    ResetLevel();
+    StartLevelFileUnits();
     if (!LoadRoundTripTables(game, scratch / "KALDO", "K:", KALDO_OUTPUT_DIR)) {
         std::fputs("note: shipped lists not built; stand-in line types, no thing types\n", stderr);
     }

@@ -2,8 +2,9 @@
 // the freedoom main WAD of the game and the shipped line types, when the
 // build holds the shipped name lists and ltypes.dat; until then line types
 // numbered 0 ... 150 (every special of the original games) and no thing
-// types, so every thing is kept under an unknown-type entry. Shared by the
-// round-trip driver and the tests.
+// types, so every thing is kept under an unknown-type entry; and the start of
+// the units a load and save need. Shared by the round-trip driver, the fuzz
+// target, the benchmarks and the tests.
 #ifndef KALDO_TESTS_DRIVERS_WAD_TABLES_H
 #define KALDO_TESTS_DRIVERS_WAD_TABLES_H
 
@@ -15,8 +16,29 @@
 #include <string>
 
 #include "level/kaldo_ini.h"
+#include "level/level_presence.h"
+#include "level/level_store.h"
+#include "level/object_list.h"
 #include "level/type_tables.h"
+#include "level/wad_reader.h"
+#include "level/wad_writer.h"
 #include "setup/game_data_compiler.h"
+#include "tests/drivers/box_answers.h"
+#include "tools/save_cleanup.h"
+
+// After InitDos: KALDO.INI's defaults, the box answers (every box and the
+// level picker answered with ENTER), empty selections and presence flags,
+// the WAD reader, writer and clean-up reset, and an empty level store.
+inline void StartLevelFileUnits() {
+    InitKaldoIni();
+    StartBoxAnswers();
+    InitObjectLists();
+    InitLevelPresence();
+    InitWadReader();
+    InitWadWriter();
+    InitSaveCleanup();
+    ResetLevel();
+}
 
 // The freedoom main WAD of game 1 or 2 ("" when it is not installed).
 inline std::string FreedoomWad(int game) {

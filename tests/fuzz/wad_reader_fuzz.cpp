@@ -10,15 +10,13 @@
 #include <string>
 
 #include "level/kaldo_ini.h"
-#include "level/level_presence.h"
 #include "level/level_store.h"
-#include "level/object_list.h"
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "tests/drivers/box_answers.h"
+#include "tests/drivers/wad_tables.h"
 #include "tools/save_cleanup.h"
 
 static std::string Folder;
@@ -28,14 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Folder = mkdtemp(pattern);
     setenv("KALDO_DRIVES", ("C=" + Folder).c_str(), 1);
     InitDos();
-    InitKaldoIni();
-    StartBoxAnswers(); // boxes and the level picker answered with ENTER
-    InitObjectLists();
-    InitLevelPresence();
-    InitWadReader();
-    InitWadWriter();
-    InitSaveCleanup();
-    ResetLevel();
+    StartLevelFileUnits();
     return 0;
 }
 
