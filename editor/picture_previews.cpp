@@ -1,0 +1,193 @@
+#include "editor/picture_previews.h"
+
+#include "level/editor_pictures.h"
+#include "level/kaldo_ini.h"
+#include "level/type_tables.h"
+#include "platform/dos.h"
+#include "platform/run_time.h"
+#include "ui/picture_screen.h"
+
+#include <algorithm>
+
+constexpr int FlatSide = 64;
+constexpr uint32_t FlatBytes = FlatSide * FlatSide;
+constexpr uint32_t PatchRecordBytes = 10;
+constexpr uint8_t ColumnEnd = 255;
+// Offsets of the title picture's top-left pixel from the anchor, in place of its own.
+constexpr int CoverLeftOffset = 90;
+constexpr int CoverTopOffset = 100;
+// The texture preview repeats a texture up to these sizes so that its tiling shows.
+constexpr int TextureRepeatWidth = 128;
+constexpr int TextureRepeatHeight = 64;
+
+// Where the posts of one column go: post rows are counted from `top`; when
+// `height` is not negative, rows outside 0 ... height - 1 are cut off. A row r
+// lands on screen row r + screenTop, and again copyDx to the right and copyDy
+// lower when those are not 0 (and at both when both are set).
+struct ColumnTarget {
+    int x;         // screen column
+    int top;       // row of a post's top delta 0
+    int height;    // rows kept, or -1 for no cut
+    int screenTop; // screen row of row 0
+    int copyDx;    // pixels to the repeat across, 0 for none
+    int copyDy;    // pixels to the repeat down, 0 for none
+};
+
+static void PutRepeated(const ColumnTarget& target, int row, uint8_t colour) {
+    int y = row + target.screenTop;
+    PutPixel256(target.x, y, colour);
+    if (target.copyDx != 0) {
+        PutPixel256(target.x + target.copyDx, y, colour);
+    }
+    if (target.copyDy != 0) {
+        PutPixel256(target.x, y + target.copyDy, colour);
+        if (target.copyDx != 0) {
+            PutPixel256(target.x + target.copyDx, y + target.copyDy, colour);
+        }
+    }
+}
+
+// Walks the posts of column `column` of the picture onto the target. A column
+// offset or a post that lies past the lump ends the column there.
+static void DrawColumn(LumpBuffer& picture, int column, const ColumnTarget& target) {
+    int32_t columnOffset = 0;
+    if (!BufferSeek(picture, 8 + 4 * column) || !BufferGetLong(picture, columnOffset) ||
+        !BufferSeek(picture, columnOffset)) {
+        return;
+    }
+    uint8_t topDelta = 0;
+    uint8_t length = 0;
+    uint8_t skipped = 0;
+    while (BufferGetByte(picture, topDelta) && topDelta != ColumnEnd &&
+           BufferGetByte(picture, length) && BufferGetByte(picture, skipped)) {
+        for (int i = 0; i < length; i++) {
+            uint8_t colour = 0;
+            if (!BufferGetByte(picture, colour)) {
+                return;
+            }
+            int row = target.top + topDelta + i;
+            if (target.height >= 0 && (row < 0 || row >= target.height)) {
+                continue;
+            }
+            PutRepeated(target, row, colour);
+        }
+        if (!BufferGetByte(picture, skipped)) {
+            return;
+        }
+    }
+}
+
+// Reads `size` bytes at `offset` of the open file; a read error ends the program.
+static void LoadOrEnd(int16_t file, int32_t offset, uint32_t size, LumpBuffer& buffer) {
+    CheckDosResult(LoadLump(file, offset, size, buffer));
+}
+
+// The picture's width from its header; 0 when the header is cut short or the width negative.
+static int PictureWidth(LumpBuffer& picture) {
+    int16_t width = 0;
+    if (!BufferSeek(picture, 0) || !BufferGetWord(picture, width)) {
+        return 0;
+    }
+    return std::max<int>(width, 0);
+}
+
+// Places the patch of the next record of the patch list onto the texture.
+static void DrawTexturePatch(int16_t wadFile, LumpBuffer& patchList, int textureWidth,
+                             int textureHeight) {
+    int16_t originX = 0;
+    int16_t originY = 0;
+    int16_t patchNumber = 0;
+    int16_t unused = 0;
+    if (!BufferGetWord(patchList, originX) || !BufferGetWord(patchList, originY) ||
+        !BufferGetWord(patchList, patchNumber) || !BufferGetWord(patchList, unused) ||
+        !BufferGetWord(patchList, unused)) {
+        return;
+    }
+    if (patchNumber < 0 || patchNumber + 1 > PatchCount ||
+        patchNumber + 1 >= static_cast<int>(PatchTable.size())) {
+        return;
+    }
+    const PatchInfo& patch = PatchTable[patchNumber + 1];
+    LumpBuffer picture;
+    LoadOrEnd(wadFile, patch.offset, patch.size, picture);
+    ColumnTarget target{0, originY, std::max(textureHeight, 0), 1, 0, 0};
+    target.copyDx = textureWidth <= TextureRepeatWidth ? textureWidth : 0;
+    target.copyDy = textureHeight <= TextureRepeatHeight ? textureHeight : 0;
+    int end = std::min(originX + PictureWidth(picture), textureWidth);
+    for (int cx = std::max<int>(originX, 0); cx < end; cx++) {
+        target.x = cx + 1;
+        DrawColumn(picture, cx - originX, target);
+    }
+    BufferFree(picture);
+}
+
+bool PictureOffsets(LumpBuffer& picture, int16_t& leftOffset, int16_t& topOffset) {
+    leftOffset = 0;
+    topOffset = 0;
+    if (!BufferSeek(picture, 4) || !BufferGetWord(picture, leftOffset) ||
+        !BufferGetWord(picture, topOffset)) {
+        leftOffset = 0;
+        topOffset = 0;
+        return false;
+    }
+    return true;
+}
+
+void DrawPicture(LumpBuffer& picture, int anchorX, int anchorY, int leftOffset, int topOffset) {
+    int width = PictureWidth(picture);
+    ColumnTarget target{anchorX - leftOffset, anchorY - topOffset, -1, 0, 0, 0};
+    for (int column = 0; column < width; column++, target.x++) {
+        DrawColumn(picture, column, target);
+    }
+}
+
+void DrawFlat(int16_t wadFile, int flatIndex) {
+    LumpBuffer flat;
+    LoadOrEnd(wadFile, FlatTable[flatIndex].offset, FlatBytes, flat);
+    for (uint32_t k = 0; k < FlatBytes; k++) {
+        int x = static_cast<int>(k) % FlatSide;
+        int y = static_cast<int>(k) / FlatSide;
+        uint8_t colour = flat.data[k];
+        PutPixel256(x, y, colour);
+        PutPixel256(x + FlatSide, y, colour);
+        PutPixel256(x, y + FlatSide, colour);
+        PutPixel256(x + FlatSide, y + FlatSide, colour);
+    }
+    BufferFree(flat);
+}
+
+void DrawTexture(int16_t wadFile, int textureIndex) {
+    const TextureInfo& texture = TextureTable[textureIndex];
+    int patchCount = std::max<int>(texture.patchCount, 0);
+    LumpBuffer patchList;
+    LoadOrEnd(wadFile, texture.patchListOffset, PatchRecordBytes * patchCount, patchList);
+    for (int i = 0; i < patchCount; i++) {
+        DrawTexturePatch(wadFile, patchList, texture.width, texture.height);
+    }
+    BufferFree(patchList);
+}
+
+void DrawThingSprite(int16_t wadFile, int thingTypeIndex) {
+    const ThingTypeInfo& thing = ThingTypeTable[thingTypeIndex];
+    LumpBuffer sprite;
+    LoadOrEnd(wadFile, thing.spriteOffset, thing.spriteSize, sprite);
+    int16_t leftOffset = 0;
+    int16_t topOffset = 0;
+    PictureOffsets(sprite, leftOffset, topOffset);
+    DrawPicture(sprite, SpriteAnchorX, SpriteAnchorY, leftOffset, topOffset);
+    BufferFree(sprite);
+}
+
+void ShowCoverPicture() {
+    EnterPictureMode();
+    SetPalette256(GamePalette);
+    ScreenOff();
+    int16_t file = 0;
+    CheckDosResult(DosOpenFile(KaldoPathFile("cover.dat"), DosOpenRead, &file));
+    LumpBuffer cover;
+    LoadOrEnd(file, 0, CoverPictureBytes, cover);
+    CheckDosResult(DosCloseFile(file));
+    DrawPicture(cover, SpriteAnchorX, SpriteAnchorY, CoverLeftOffset, CoverTopOffset);
+    BufferFree(cover);
+    ScreenOn();
+}
