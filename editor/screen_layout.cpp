@@ -1,5 +1,7 @@
 #include "editor/screen_layout.h"
 
+#include "editor/map_drawing.h"
+
 #include "editor/map_view.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
@@ -189,6 +191,9 @@ void TogglePanel() {
         DrawMapWindowEdge();
     }
 
+    RedrawMap(EditMode);
+    HideMouse();
+    HighlightSelection(EditMode);
     ShowCursorCoords(mapX, mapY);
     ShowMouse();
 }

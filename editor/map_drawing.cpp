@@ -1,0 +1,311 @@
+#include "editor/map_drawing.h"
+
+#include "editor/map_view.h"
+#include "editor/picking.h"
+#include "editor/screen_layout.h"
+#include "editor/thing_filter.h"
+#include "level/kaldo_config.h"
+#include "level/kaldo_ini.h"
+#include "level/object_list.h"
+#include "level/preferences.h"
+#include "level/type_tables.h"
+#include "level/view_state.h"
+#include "platform/graphics.h"
+#include "ui/layout_state.h"
+#include "ui/mouse_unit.h"
+#include "ui/saved_regions.h"
+
+#include <cmath>
+
+const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
+const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
+                                          {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+std::string MapHint;
+bool MapOverlayVisible = true;
+
+// The thing views of ThingViewMode.
+constexpr uint8_t ThingViewOff = 1;
+constexpr uint8_t ThingViewColor = 3;
+constexpr uint8_t ThingViewRadius = 4;
+
+void InitMapDrawing() {
+    MapHint.clear();
+    MapOverlayVisible = true;
+}
+
+void RedrawMap(char mode) {
+    HideMouse();
+    HoverObject = nullptr;
+    EnterMapViewport();
+    ClearGraphViewport();
+    if (UseGrid) {
+        DrawGrid();
+    }
+    if (ShowPlaceMarks) {
+        DrawPlaceMarks();
+    }
+    LeaveMapViewport();
+    switch (mode) {
+    case 'V':
+        DrawThings();
+        DrawLineDefs(VertexModeLineColour);
+        DrawVertexBoxes(VertexColour);
+        break;
+    case 'L':
+    case 'R':
+        DrawThings();
+        DrawVertexBoxes(LineModePointColour);
+        DrawLineDefs(LineColour);
+        break;
+    case 'S':
+        DrawThings();
+        DrawLineDefs(SectorModeLineColour);
+        DrawVertexPixels(SectorModePointColour);
+        break;
+    case 'T':
+        DrawLineDefs(VertexModeLineColour);
+        DrawThings();
+        break;
+    case 'Q':
+        DrawLineDefs(LineColour);
+        break;
+    case 'W':
+        DrawLineDefs(VertexModeLineColour);
+        break;
+    default:
+        break;
+    }
+    if (!MapHint.empty()) {
+        DrawMapHint();
+    }
+    if (MapOverlayVisible && Preferences.switches[NoviceMode] != 0) {
+        DrawMapOverlayText();
+    }
+    ShowMouse();
+}
+
+void ClearMapArea() {
+    EnterMapViewport();
+    ClearGraphViewport();
+    LeaveMapViewport();
+}
+
+void DrawGrid() {
+    int step = int(std::nearbyint(GridSize * Zoom));
+    if (step >= 8) {
+        int ny = (MapAreaHeight / step) / 2;
+        int nx = (MapAreaWidth / step) / 2;
+        // C++'s remainder takes the dividend's sign: the centre truncated toward zero.
+        int bx = ViewCenterX - ViewCenterX % GridSize;
+        int by = ViewCenterY - ViewCenterY % GridSize;
+        for (int i = -nx; i <= nx; i++) {
+            for (int j = -ny; j <= ny; j++) {
+                int x = bx - GridSize * i;
+                int y = by - GridSize * j;
+                PlotMapPoint(x, y, x == 0 || y == 0 ? OriginLinePointColour : GridPointColour);
+            }
+        }
+    }
+    PlotMapPoint(0, 0, OriginColour);
+}
+
+void DrawPlaceMarks() {
+    SetGraphTextStyle(DefaultFont, 1);
+    SetGraphColour(8);
+    for (int k = 0; k < PlaceMarkCount; k++) {
+        int sx = 0;
+        int sy = 0;
+        if (PlaceMarks[k].set && MapToScreen(PlaceMarks[k].x, PlaceMarks[k].y, sx, sy)) {
+            GraphText(sx - 4, sy - 4, std::string(1, char('0' + k)));
+        }
+    }
+}
+
+void DrawMapHint() {
+    SetGraphTextStyle(SmallFont, 5);
+    SetGraphColour(15);
+    GraphText(MapAreaRect.x1 + 3, MapAreaRect.y2 - 15, MapHint);
+}
+
+void PlotMapPoint(int x, int y, uint8_t colour) {
+    int sx = 0;
+    int sy = 0;
+    if (MapToScreen(x, y, sx, sy)) {
+        GraphPutPixel(sx, sy, colour);
+    }
+}
+
+void DrawVertexBox(int x, int y, uint8_t colour) {
+    int sx = 0;
+    int sy = 0;
+    if (MapToScreen(x, y, sx, sy)) {
+        SetGraphFillColour(colour);
+        GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
+    }
+}
+
+void DrawVertexBoxes(uint8_t colour) {
+    EnterMapViewport();
+    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        DrawVertexBox(v->x, v->y, colour);
+    }
+    LeaveMapViewport();
+}
+
+void DrawVertexPixels(uint8_t colour) {
+    EnterMapViewport();
+    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        PlotMapPoint(v->x, v->y, colour);
+    }
+    LeaveMapViewport();
+}
+
+void DrawLineDefs(uint8_t colour) {
+    EnterMapViewport();
+    SetGraphColour(colour);
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
+        DrawLineDef(line);
+    }
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    LeaveMapViewport();
+}
+
+// The tick from the line's middle toward its right (front) side.
+static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
+    int mx = (x1 + x2) / 2;
+    int my = (y1 + y2) / 2;
+    int tx = mx;
+    int ty = my;
+    if (x1 == x2) {
+        tx = line->endVertex->y < line->startVertex->y ? mx - 4 : mx + 4;
+    } else if (y1 == y2) {
+        ty = line->endVertex->x < line->startVertex->x ? my - 4 : my + 4;
+    } else {
+        double len =
+            std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
+        tx = mx + int(std::nearbyint(4.0 * double(y1 - y2) / len));
+        ty = my + int(std::nearbyint(4.0 * double(x2 - x1) / len));
+    }
+    GraphLine(mx, my, tx, ty);
+}
+
+void DrawLineDef(const LineDef* line) {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    if (!MapToScreen(line->startVertex->x, line->startVertex->y, x1, y1) ||
+        !MapToScreen(line->endVertex->x, line->endVertex->y, x2, y2)) {
+        return;
+    }
+    GraphLine(x1, y1, x2, y2);
+    if (ShowSideMarks && EditMode == 'L') {
+        DrawSideTick(line, x1, y1, x2, y2);
+    }
+}
+
+void DrawThings() {
+    if (ThingViewMode <= ThingViewOff || ThingViewMode > ThingViewRadius) {
+        return;
+    }
+    EnterMapViewport();
+    SetGraphColour(ThingColour);
+    for (const Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
+        if (!ThingHidden(thing)) {
+            DrawThing(thing, true);
+        }
+    }
+    LeaveMapViewport();
+}
+
+// The type's entry, or nullptr for an index outside the table.
+static const ThingTypeInfo* ThingTypeOf(const Thing* thing) {
+    if (thing->typeIndex >= 1 && size_t(thing->typeIndex) < ThingTypeTable.size()) {
+        return &ThingTypeTable[size_t(thing->typeIndex)];
+    }
+    return nullptr;
+}
+
+void DrawThing(const Thing* thing, bool useCategoryColour) {
+    int sx = 0;
+    int sy = 0;
+    MapToScreen(thing->x, thing->y, sx, sy);
+    const ThingTypeInfo* type = ThingTypeOf(thing);
+    if (useCategoryColour && ThingViewMode >= ThingViewColor && type != nullptr &&
+        type->category >= 1 && type->category <= 6) {
+        SetGraphColour(ThingCategoryColours[type->category]);
+    }
+    int radius = type != nullptr ? type->radius : 0;
+    if (ThingViewMode >= ThingViewRadius && radius != 0) {
+        int pr = int(std::nearbyint(radius * Zoom));
+        if (sx < -pr || sx > MapAreaWidth + pr || sy < -pr || sy > MapAreaHeight + pr) {
+            return;
+        }
+        // Angles outside 0..359 are taken modulo a full turn.
+        int direction = ((thing->angle % 360 + 360) % 360) / 45;
+        GraphLine(sx, sy, sx + pr * ThingDirectionSteps[direction][0],
+                  sy + pr * ThingDirectionSteps[direction][1]);
+        GraphCircle(sx, sy, pr);
+        return;
+    }
+    GraphLine(sx - 2, sy - 2, sx + 2, sy + 2);
+    GraphLine(sx - 2, sy + 2, sx + 2, sy - 2);
+}
+
+// The selected lines thick in XOR without ticks; drawing them twice removes them.
+static void XorSelectedLines() {
+    bool sideMarks = ShowSideMarks;
+    ShowSideMarks = false;
+    EnterMapViewport();
+    SetGraphColour(SelectedLineColour);
+    SetGraphLineStyle(SolidLine, 0, ThickWidth);
+    SetGraphWriteMode(XorWrite);
+    for (const ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        DrawLineDef(static_cast<const LineDef*>(node->item));
+    }
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    SetGraphWriteMode(CopyWrite);
+    LeaveMapViewport();
+    ShowSideMarks = sideMarks;
+}
+
+// Each selected thing, in colour (or its category colour when asked).
+static void DrawSelectedThings(uint8_t colour, bool useCategoryColour) {
+    EnterMapViewport();
+    SetGraphWriteMode(CopyWrite);
+    for (const ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        SetGraphColour(colour);
+        DrawThing(static_cast<const Thing*>(node->item), useCategoryColour);
+    }
+    LeaveMapViewport();
+}
+
+static void DrawSelectedVertices(uint8_t colour) {
+    EnterMapViewport();
+    for (const ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        const Vertex* vertex = static_cast<const Vertex*>(node->item);
+        DrawVertexBox(vertex->x, vertex->y, colour);
+    }
+    LeaveMapViewport();
+}
+
+void HighlightSelection(char mode) {
+    if (mode == 'L' || mode == 'S') {
+        XorSelectedLines();
+    } else if (mode == 'T') {
+        DrawSelectedThings(SelectedThingColour, false);
+    } else if (mode == 'V') {
+        DrawSelectedVertices(SelectedVertexColour);
+    }
+}
+
+void UnhighlightSelection(char mode) {
+    if (mode == 'L' || mode == 'S') {
+        XorSelectedLines();
+    } else if (mode == 'T') {
+        DrawSelectedThings(ThingColour, true);
+    } else if (mode == 'V') {
+        DrawSelectedVertices(VertexColour);
+    }
+}

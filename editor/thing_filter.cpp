@@ -1,0 +1,297 @@
+#include "editor/thing_filter.h"
+
+#include "editor/map_drawing.h"
+#include "editor/screen_layout.h"
+#include "level/object_list.h"
+#include "level/type_tables.h"
+#include "platform/graphics.h"
+#include "ui/graph_screen.h"
+#include "ui/input_events.h"
+#include "ui/menus.h"
+#include "ui/message_boxes.h"
+#include "ui/mouse_unit.h"
+#include "ui/saved_regions.h"
+#include "ui/sound_unit.h"
+
+ThingFilterSettings ThingFilter;
+const char* const ThingFlagNames[ThingFilterCriteria + 1] = {
+    "", "Levels 1,2", "Level 3", "Levels 4,5", "Net ONLY", "Deaf critter"};
+const uint16_t ThingFilterBits[ThingFilterCriteria + 1] = {0, 1, 2, 4, 16, 8};
+const char* const ThingCategoryNames[ThingFilterCategories + 1] = {"",        "Main",    "Monsters",
+                                                                   "Weapons", "Bonuses", "Scenery"};
+uint8_t ThingFilterMenuId = 0;
+uint8_t ThingFilterMenuItem = 0;
+
+void InitThingFilter() {
+    for (int i = 0; i <= ThingFilterCriteria; i++) {
+        ThingFilter.match[i] = false;
+        ThingFilter.value[i] = true;
+    }
+    for (int c = 0; c <= ThingFilterCategories; c++) {
+        ThingFilter.categoryShown[c] = true;
+    }
+    ThingFilter.on = false;
+    ThingFilterMenuId = 0;
+    ThingFilterMenuItem = 0;
+}
+
+int ThingFilterCategory(int16_t typeIndex) {
+    int category = 0;
+    if (typeIndex >= 1 && size_t(typeIndex) < ThingTypeTable.size()) {
+        category = ThingTypeTable[size_t(typeIndex)].category;
+    }
+    // Unknown types have no category; they go with the scenery.
+    if (category < 1 || category > ThingFilterCategories) {
+        category = ThingFilterCategories;
+    }
+    return category;
+}
+
+// Whether a thing of this type and these flags passes the settings.
+static bool PassesFilter(const ThingFilterSettings& filter, int16_t typeIndex, uint16_t flags) {
+    bool shown = filter.categoryShown[ThingFilterCategory(typeIndex)];
+    for (int i = 1; i <= ThingFilterCriteria && shown; i++) {
+        if (filter.match[i]) {
+            shown = ((flags & ThingFilterBits[i]) != 0) == filter.value[i];
+        }
+    }
+    return shown;
+}
+
+bool ThingHidden(const Thing* thing) {
+    if (!ThingFilter.on) {
+        return false;
+    }
+    return !PassesFilter(ThingFilter, thing->typeIndex, thing->flags);
+}
+
+void ConformNewThing(Thing& thing) {
+    if (!ThingFilter.on) {
+        return;
+    }
+    if (!ThingFilter.categoryShown[ThingFilterCategory(thing.typeIndex)]) {
+        for (int k = 1; k <= ThingTypeCount; k++) {
+            if (ThingFilter.categoryShown[ThingFilterCategory(int16_t(k))]) {
+                thing.typeIndex = int16_t(k);
+                break;
+            }
+        }
+    }
+    for (int i = 1; i <= ThingFilterCriteria; i++) {
+        if (ThingFilter.match[i]) {
+            int16_t flags = int16_t(thing.flags);
+            uint8_t bit = 0;
+            while ((1u << bit) != ThingFilterBits[i]) {
+                bit++;
+            }
+            SetFlagBit(bit, flags, ThingFilter.value[i]);
+            thing.flags = uint16_t(flags);
+        }
+    }
+}
+
+void DropHiddenFromSelection() {
+    ObjectList& list = EditMode == 'T' ? Selection : SavedThingSelection;
+    ObjectListNode* node = list.head;
+    while (node != nullptr) {
+        ObjectListNode* next = node->next;
+        if (ThingHidden(static_cast<const Thing*>(node->item))) {
+            ObjectListRemove(list, node->item);
+        }
+        node = next;
+    }
+}
+
+static void SetFilterMenuCheck() {
+    SetMenuItemChecked(ThingFilterMenuId, ThingFilterMenuItem, ThingFilter.on);
+}
+
+static void RedrawMapAndSelection() {
+    RedrawMap(EditMode);
+    HideMouse();
+    HighlightSelection(EditMode);
+    ShowMouse();
+}
+
+void ToggleThingFilter(bool showMessage) {
+    ThingFilter.on = !ThingFilter.on;
+    RedrawMapAndSelection();
+    if (ThingFilter.on) {
+        DropHiddenFromSelection();
+    }
+    if (showMessage) {
+        ShowCentredPopup(ThingFilter.on ? "Thing Filter is ON" : "Thing Filter is OFF");
+    }
+    SetFilterMenuCheck();
+}
+
+// Where the dialog's parts stand, from its window's top left corner.
+struct FilterDialogPlaces {
+    int x1;             // dialog window left, screen pixels
+    int y1;             // dialog window top
+    int x2;             // dialog window right
+    Rect ok;            // " OK " button
+    Rect cancel;        // "Cancel" button
+    Rect fromSelection; // the selection button; only while selectionButton
+    bool selectionButton;
+};
+
+static int FilterRowY(const FilterDialogPlaces& d, int i) {
+    return d.y1 + 35 + 11 * i;
+}
+
+static bool BoxHit(ScreenPoint point, int x, int y) {
+    return PointInBounds(point, uint16_t(x), uint16_t(y), uint16_t(x + 9), uint16_t(y + 9));
+}
+
+static void DrawFilterBoxes(const FilterDialogPlaces& d, const ThingFilterSettings& copy) {
+    for (int i = 1; i <= ThingFilterCriteria; i++) {
+        DrawCheckBox(int16_t(d.x1 + 23), int16_t(FilterRowY(d, i)), copy.value[i]);
+        DrawCheckBox(int16_t(d.x1 + 138), int16_t(FilterRowY(d, i)), copy.match[i]);
+    }
+    for (int c = 1; c <= ThingFilterCategories; c++) {
+        DrawCheckBox(int16_t(d.x1 + 188), int16_t(FilterRowY(d, c)), copy.categoryShown[c]);
+    }
+}
+
+static void DrawFilterDialog(FilterDialogPlaces& d, const ThingFilterSettings& copy) {
+    uint16_t x1 = 0;
+    uint16_t y1 = 0;
+    uint16_t x2 = 0;
+    uint16_t y2 = 0;
+    DrawDialogFrame("Set Thing Filter", 290, 150, false, x1, y1, x2, y2);
+    d.x1 = x1;
+    d.y1 = y1;
+    d.x2 = x2;
+    DrawButtonPair(" OK ", "Cancel", x2, y2, 10, 10, 10, d.ok, d.cancel);
+    SetGraphTextStyle(DefaultFont, 1);
+    SetGraphColour(WhiteColour);
+    for (int i = 1; i <= ThingFilterCriteria; i++) {
+        GraphText(d.x1 + 23 + 15, FilterRowY(d, i) + 1, ThingFlagNames[i]);
+        GraphText(d.x1 + 188 + 15, FilterRowY(d, i) + 1, ThingCategoryNames[i]);
+    }
+    DrawFilterBoxes(d, copy);
+    DrawChangeMark(int16_t(d.x1 + 12), int16_t(d.y1 + 124), copy.on);
+    SetGraphColour(WhiteColour);
+    GraphText(d.x1 + 29, d.y1 + 127, "Use Filter");
+
+    d.selectionButton = EditMode == 'T' && Selection.count > 0;
+    if (d.selectionButton) {
+        DrawButton("  ", d.cancel.x1 - 38, d.cancel.y1, d.fromSelection);
+        int cx = (d.fromSelection.x1 + d.fromSelection.x2) / 2;
+        int cy = (d.fromSelection.y1 + d.fromSelection.y2) / 2;
+        SetGraphColour(WhiteColour);
+        GraphCircle(cx, cy, 7);
+        GraphLine(cx, cy, cx + 7, cy - 7);
+    }
+
+    DrawDoubleFrame(int16_t(d.x1 + 12), int16_t(d.y1 + 35), int16_t(d.x1 + 169),
+                    int16_t(d.y1 + 109));
+    DrawDoubleFrame(int16_t(d.x1 + 178), int16_t(d.y1 + 35), int16_t(d.x2 - 12),
+                    int16_t(d.y1 + 109));
+    // The bracket that joins the match column, captioned downward.
+    int top = FilterRowY(d, 1) + 5;
+    int bottom = FilterRowY(d, ThingFilterCriteria) + 5;
+    SetGraphColour(WhiteColour);
+    GraphLine(d.x1 + 149, top, d.x1 + 153, top);
+    GraphLine(d.x1 + 153, top, d.x1 + 153, bottom);
+    GraphLine(d.x1 + 149, bottom, d.x1 + 153, bottom);
+    SetGraphTextStyle(DefaultFont, 1);
+    const std::string caption = "Match";
+    for (size_t k = 0; k < caption.size(); k++) {
+        GraphText(d.x1 + 161, d.y1 + 52 + 8 * int(k), caption.substr(k, 1));
+    }
+}
+
+static void ApplyFilterCopy(const ThingFilterSettings& copy) {
+    ThingFilter = copy;
+    SetFilterMenuCheck();
+    if (ThingFilter.on) {
+        DropHiddenFromSelection();
+    }
+}
+
+static void CopyFromFirstSelectedThing(ThingFilterSettings& copy) {
+    const Thing* thing = static_cast<const Thing*>(Selection.head->item);
+    for (int i = 1; i <= ThingFilterCriteria; i++) {
+        copy.value[i] = (thing->flags & ThingFilterBits[i]) != 0;
+        copy.match[i] = true;
+    }
+}
+
+// One left click in the dialog; true when it ends the dialog.
+static bool FilterDialogClick(const FilterDialogPlaces& d, ThingFilterSettings& copy,
+                              ScreenPoint point) {
+    if (PointInBounds(point, uint16_t(d.x1 + 12), uint16_t(d.y1 + 124), uint16_t(d.x1 + 21),
+                      uint16_t(d.y1 + 133))) {
+        copy.on = !copy.on;
+        DrawChangeMark(int16_t(d.x1 + 12), int16_t(d.y1 + 124), copy.on);
+        return false;
+    }
+    if (PointInRect(point, d.ok)) {
+        DrawSunkenFrameRect(d.ok);
+        ApplyFilterCopy(copy);
+        WaitButtonsReleased();
+        DrawRaisedFrameRect(d.ok);
+        return true;
+    }
+    if (PointInRect(point, d.cancel)) {
+        DrawSunkenFrameRect(d.cancel);
+        WaitButtonsReleased();
+        return true;
+    }
+    if (d.selectionButton && PointInRect(point, d.fromSelection)) {
+        DrawSunkenFrameRect(d.fromSelection);
+        WaitButtonsReleased();
+        DrawRaisedFrameRect(d.fromSelection);
+        CopyFromFirstSelectedThing(copy);
+        DrawFilterBoxes(d, copy);
+        return false;
+    }
+    for (int i = 1; i <= ThingFilterCriteria; i++) {
+        int y = FilterRowY(d, i);
+        if (BoxHit(point, d.x1 + 23, y)) {
+            copy.value[i] = !copy.value[i];
+            DrawCheckBox(int16_t(d.x1 + 23), int16_t(y), copy.value[i]);
+        } else if (BoxHit(point, d.x1 + 138, y)) {
+            copy.match[i] = !copy.match[i];
+            DrawCheckBox(int16_t(d.x1 + 138), int16_t(y), copy.match[i]);
+        } else if (BoxHit(point, d.x1 + 188, y)) {
+            int shownCount = 0;
+            for (int c = 1; c <= ThingFilterCategories; c++) {
+                shownCount += copy.categoryShown[c] ? 1 : 0;
+            }
+            // At least one category stays shown, so a new thing always finds a type.
+            if (!copy.categoryShown[i] || shownCount > 1) {
+                copy.categoryShown[i] = !copy.categoryShown[i];
+                DrawCheckBox(int16_t(d.x1 + 188), int16_t(y), copy.categoryShown[i]);
+            }
+        }
+    }
+    return false;
+}
+
+void EditThingFilter() {
+    HideMouse();
+    ThingFilterSettings copy = ThingFilter;
+    FilterDialogPlaces d{};
+    DrawFilterDialog(d, copy);
+    ShowMouse();
+    bool done = false;
+    while (!done) {
+        InputEvent event = NextEvent();
+        if (event == "ESC") {
+            done = true;
+        } else if (event == "ENTER") {
+            ApplyFilterCopy(copy);
+            done = true;
+        } else if (event == "MLeft") {
+            ScreenPoint point{};
+            MousePosition(point.x, point.y);
+            HideMouse();
+            done = FilterDialogClick(d, copy, point);
+            ShowMouse();
+        }
+    }
+    RedrawMapAndSelection();
+}
