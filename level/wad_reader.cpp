@@ -62,10 +62,12 @@ static void ShowReaderCursor(bool busy) {
 }
 
 // A message box of the reader with its one button, left on the screen for
-// the caller's redraw. WadReaderMessage keeps the text for the test driver.
+// the caller's redraw, over the normal cursor (the box may come while the
+// busy one shows). WadReaderMessage keeps the text for the test driver.
 static void ShowReaderBox(const std::string& title, const std::string& text,
                           const std::string& button) {
     WadReaderMessage = text;
+    ShowReaderCursor(false);
     ShowMessageBox(title, text, button);
 }
 

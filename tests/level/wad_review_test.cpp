@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "level/editor_pictures.h"
 #include "level/map_queries.h"
 #include "tests/level/test_level.h"
 
@@ -505,4 +506,53 @@ TEST_F(WadTest, SelectionsAfterTheCleanUp) {
         }
         ClearAllSelections(mode);
     }
+}
+
+// The hot spot of the cursor each time a box or the picker waited for input.
+static std::vector<int> CursorsWhileWaiting;
+
+static void RecordCursorIdle() {
+    CursorsWhileWaiting.push_back(MouseHotSpotX);
+    FeedAnswerIdle();
+}
+
+// Every box the reader shows, and its level picker, waits with the normal
+// cursor, not with the busy one the reading shows.
+TEST_F(WadTest, BoxesWaitWithTheNormalCursor) {
+    ASSERT_TRUE(MousePresent);
+    MouseCursorShapes[1].hotX = 1; // normal
+    MouseCursorShapes[2].hotX = 2; // busy
+    SetIdleHook(RecordCursorIdle);
+    std::vector<TestLump> unknownSpecial = RoomLevel("E1M1");
+    unknownSpecial[2].data[6] = char(200); // a special no line type has
+    std::vector<TestLump> partRecord = RoomLevel("E1M1");
+    partRecord[4].data += '\0';
+    struct Case {
+        const char* what;
+        std::vector<TestLump> lumps;
+        std::string wanted;
+    } cases[] = {
+        {"the picker", Joined(RoomLevel("E1M1"), RoomLevel("E1M2")), "E0M0"},
+        {"no level of the game", RoomLevel("MAP01"), "E1M1"},
+        {"a damaged level", partRecord, "E1M1"},
+        {"a new line type", unknownSpecial, "E1M1"},
+    };
+    for (const Case& c : cases) {
+        FreeLevel();
+        ResetLevel();
+        CursorsWhileWaiting.clear();
+        LoadBuilt(c.lumps, c.wanted);
+        ASSERT_FALSE(CursorsWhileWaiting.empty()) << c.what;
+        for (int hot : CursorsWhileWaiting) {
+            EXPECT_EQ(hot, 1) << c.what;
+        }
+        EXPECT_EQ(MouseHotSpotX, 1) << c.what; // and the load ends with it
+    }
+    HostWrite("SHORT.WAD", "PWAD");
+    CursorsWhileWaiting.clear();
+    LoadLevel("C:\\SHORT.WAD", "E1M1");
+    ASSERT_FALSE(CursorsWhileWaiting.empty());
+    EXPECT_EQ(CursorsWhileWaiting.back(), 1) << "a file too short";
+    MouseCursorShapes[1] = MouseCursorShape{};
+    MouseCursorShapes[2] = MouseCursorShape{};
 }
