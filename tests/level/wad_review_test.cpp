@@ -6,11 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <map>
 
 #include "level/editor_pictures.h"
 #include "level/map_queries.h"
+#include "platform/mouse.h"
 #include "tests/level/test_level.h"
+#include "ui/layout_state.h"
 
 // The room of RoomLevel with its THINGS lump holding n things.
 static std::vector<TestLump> RoomWithThings(const std::string& marker, int n) {
@@ -555,4 +560,60 @@ TEST_F(WadTest, BoxesWaitWithTheNormalCursor) {
     EXPECT_EQ(CursorsWhileWaiting.back(), 1) << "a file too short";
     MouseCursorShapes[1] = MouseCursorShape{};
     MouseCursorShapes[2] = MouseCursorShape{};
+}
+
+// Mouse steps for the level picker, one per wait; ENTER once they run out.
+static std::deque<std::function<void()>> PickerMouseSteps;
+
+static void PickerMouseIdle() {
+    if (PickerMouseSteps.empty()) {
+        FeedAnswerIdle();
+        return;
+    }
+    std::function<void()> step = PickerMouseSteps.front();
+    PickerMouseSteps.pop_front();
+    step();
+}
+
+// The picker by mouse: a click on a present level chooses it, one on an
+// absent level or beside the grid does nothing, "Load Level" loads the choice.
+TEST_F(WadTest, PickerByMouse) {
+    // The "File Load" window as the message window places it.
+    std::string text = "     This file contains 3 levels.     ";
+    int width = std::max(GlyphTextWidth("File Load"), GlyphTextWidth(text)) + 30;
+    int height = 140 + 14 + 45;
+    int x1 = (MapAreaRect.x1 + MapAreaRect.x2) / 2 - width / 2;
+    int y1 = (MapAreaRect.y1 + MapAreaRect.y2) / 2 - height / 2;
+    int y2 = y1 + height;
+    int buttonX = (2 * x1 + width) / 2;
+    auto click = [](int x, int y) {
+        PickerMouseSteps.push_back([x, y] {
+            MoveMouseDriverTo(x, y);
+            SetMouseDriverButtons(1);
+        });
+        PickerMouseSteps.push_back([] { SetMouseDriverButtons(0); });
+    };
+    struct Case {
+        std::vector<std::pair<int, int>> clicks; // before the one on "Load Level"
+        const char* level;
+    } cases[] = {
+        {{}, "E1M1"},
+        {{{x1 + 20 + 130 + 4, y1 + 55 + 12 + 4}}, "E3M2"},                  // E3M2's cell
+        {{{x1 + 20 + 65 + 4, y1 + 55 + 4}}, "E1M1"},                        // E2M1: absent
+        {{{x1 + 20 + 4, y1 + 55 + 4 * 12 + 4}, {x1 + 5, y1 + 60}}, "E1M5"}, // then beside
+    };
+    SetIdleHook(PickerMouseIdle);
+    for (const Case& c : cases) {
+        FreeLevel();
+        ResetLevel();
+        PickerMouseSteps.clear();
+        for (const auto& point : c.clicks) {
+            click(point.first, point.second);
+        }
+        click(buttonX, y2 - 20);
+        ASSERT_TRUE(LoadBuilt(
+            Joined(Joined(RoomLevel("E3M2"), RoomLevel("E1M5")), RoomLevel("E1M1")), "E0M0"));
+        EXPECT_EQ(CurrentLevelName, c.level);
+        EXPECT_TRUE(PickerMouseSteps.empty()) << c.level << ": the picker ended early";
+    }
 }
