@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "level/kaldo_ini.h"
+#include "platform/console.h"
 #include "platform/run_time.h"
 #include "ui/sound_unit.h"
+#include "ui/text_dialogs.h"
 
 std::vector<LumpNameEntry> LumpNameTable;
 int32_t CompiledTextureCount = 0;
 int32_t CompiledFlatCount = 0;
 int32_t SpriteGroupCount = 0;
+bool CompileWindowsShown = true;
 
 // One entry of the main WAD's directory, read once per compile.
 struct DirectoryEntry {
@@ -72,6 +75,7 @@ void InitGameDataCompiler() {
     TempFiles.clear();
     MainWadFile = DosNoHandle;
     IndexFile = DosNoHandle;
+    CompileWindowsShown = true;
 }
 
 // ---- names and texts ------------------------------------------------------
@@ -585,29 +589,51 @@ static void PrintScreenLine(const std::string& text) {
 
 void OpenCompileWindow(int width, int top, int bottom, const std::string& title,
                        const std::string& body) {
-    (void)width;
-    (void)top;
-    (void)bottom;
-    if (!title.empty()) {
-        PrintScreenLine(title);
+    if (!CompileWindowsShown) {
+        if (!title.empty()) {
+            PrintScreenLine(title);
+        }
+        if (!body.empty()) {
+            PrintScreenLine(body);
+        }
+        return;
     }
-    if (!body.empty()) {
-        PrintScreenLine(body);
-    }
+    SetTextDialogArea(0, static_cast<uint8_t>(top), static_cast<uint8_t>(width),
+                      static_cast<uint8_t>(bottom));
+    SaveTextScreenArea();
+    DrawTextDialog(SearchBoxColours, title, body);
 }
 
 void ShowCompileProgress(const std::string& text) {
-    PrintScreenLine(text);
+    if (!CompileWindowsShown) {
+        PrintScreenLine(text);
+        return;
+    }
+    WriteTextDialogLine(SearchBoxColours, text, 2);
 }
 
-void CloseCompileWindow() {}
+void CloseCompileWindow() {
+    if (CompileWindowsShown) {
+        RestoreTextScreenArea();
+    }
+}
 
 void ShowCompileDone() {
-    PrintScreenLine(" Done ");
-    PrintScreenLine("Finished compiling data.");
+    if (!CompileWindowsShown) {
+        PrintScreenLine(" Done ");
+        PrintScreenLine("Finished compiling data.");
+        return;
+    }
+    SetTextDialogArea(0, 8, 35, 11);
+    SaveTextScreenArea();
+    ShowTextMessage(SearchBoxColours, " Done ", "Finished compiling data.", " OK ");
+    RestoreTextScreenArea();
 }
 
 void ShowCompileError(const std::string& text) {
     std::fputs(text.c_str(), stdout);
     std::fputs("\n", stdout);
+    if (CompileWindowsShown) {
+        ConsoleWriteLine(text);
+    }
 }

@@ -60,19 +60,29 @@ std::string NormaliseLumpName(const std::string& text);
 // (a read past the end included) ends the program with the run time's error number.
 void LoadLumpHere(int16_t file, uint32_t n, LumpBuffer& buffer);
 
-// Display of the compile. For now these write plain lines to standard output;
-// the text windows take them over without the compile itself changing.
+// Display of the compile. With CompileWindowsShown (the setup program's way)
+// each stage is a text window in SearchBoxColours over whatever the screen
+// shows, drawn in the current text-dialog style, and the closing box waits for
+// the user; the text screen, the mouse, the input units and the text dialogs
+// must have been started. Without it every text is a plain line on standard
+// output and nothing waits.
+extern bool CompileWindowsShown; // game_data_compiler: on after InitGameDataCompiler
 
-// Opens a stage window: width (centred), its first and last row, title and body.
+// Opens a stage window: width (centred), its first and last row, title and
+// body; its screen area is saved first.
 void OpenCompileWindow(int width, int top, int bottom, const std::string& title,
                        const std::string& body);
-// Shows a progress text as the open window's second body line.
+// Writes a progress text as the open window's second body line, centred over
+// what stood there.
 void ShowCompileProgress(const std::string& text);
-// Closes the stage window opened last.
+// Closes the stage window opened last, putting its screen area back.
 void CloseCompileWindow();
-// The closing " Done " box; returns once the user has dismissed it.
+// The closing " Done " box with its " OK " button; returns once the user has
+// answered it (any key or click that ends a message box), the screen under it put back.
 void ShowCompileDone();
-// Writes the error line to standard output, with a line end. Never ends the program.
+// Writes the error line with a line end to standard output, and with the
+// windows also on the text screen at the console cursor, over the windows.
+// Never ends the program.
 void ShowCompileError(const std::string& text);
 
 #endif

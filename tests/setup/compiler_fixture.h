@@ -122,6 +122,9 @@ class CompilerFixture : public testing::Test {
         InitDos();
         InitKaldoIni();
         InitGameDataCompiler();
+        // The compile's texts as plain lines on standard output; the tests of
+        // its windows switch them on.
+        CompileWindowsShown = false;
         KaldoPath = "C:\\KALDO";
     }
 

@@ -129,15 +129,18 @@ TEST_F(CompilerFreedoomTest, Freedoom2AsDoomII) {
     ExpectNoTemporaryFiles();
 }
 
-// The driver runs the same compile as a program: exit code 0, then 1 once a
-// name is missing, with the old index files kept.
+// The driver runs the same compile as a program on the headless text screen,
+// its " Done " box answered by the script: exit code 0, then 1 once a name is
+// missing, with the old index files kept.
 TEST_F(CompilerFreedoomTest, DriverCompilesAndFails) {
     std::string reason;
     if (!LinkGame(1, reason)) {
         GTEST_SKIP() << reason;
     }
+    WriteHostFile("answer.txt", "key ENTER\n");
     std::string driver = std::string(KALDO_BUILD_DIR) + "/tests/compile_data";
-    std::string command = "KALDO_DRIVES='C=" + root.string() + "' " + driver +
+    std::string command = "KALDO_DRIVES='C=" + root.string() + "' KALDO_VIDEO=headless" +
+                          " KALDO_SCRIPT='" + HostPath("answer.txt").string() + "' " + driver +
                           " 1 'C:\\GAME\\DOOM.WAD' 'C:\\KALDO' > " + (root / "out.txt").string() +
                           " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadHostFile("out.txt");

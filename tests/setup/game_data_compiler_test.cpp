@@ -11,142 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/setup/compiler_fixture.h"
+#include "tests/setup/compiler_test_wad.h"
 
-// The pieces of a small Doom main WAD; tests change a piece, then build.
-struct CompilerWadPieces {
-    std::vector<CompilerTestTexture> texture1 = {{"WALL1", 64, 128, 1}, {"DOOR2", 32, 72, 2}};
-    std::vector<CompilerTestTexture> texture2 = {{"WALL1", 99, 99, 9}, {"SKY1", 256, 128, 1}};
-    std::vector<std::string> patchNames = {"WALLP", "doorp", "TFOGF0"};
-    std::vector<std::string> skip; // marker names left out
-    bool doom2 = false;            // Doom II markers: no TEXTURE2, the third sections end
-};
-
-struct CompilerBuiltWad {
-    CompilerTestWad wad;
-    std::vector<int32_t> texture1Offsets;
-    std::vector<int32_t> texture2Offsets;
-};
-
-static CompilerBuiltWad BuildWad(const CompilerWadPieces& pieces) {
-    CompilerBuiltWad built;
-    CompilerTestWad& wad = built.wad;
-    auto marker = [&](const std::string& name) {
-        for (const std::string& skipped : pieces.skip) {
-            if (skipped == name) {
-                return;
-            }
-        }
-        wad.Add(name);
-    };
-    wad.Add("PLAYPAL", std::string(32, 'p'));
-    wad.Add("WALLP", std::string(8, 'd')); // a decoy before the patch section
-    if (std::find(pieces.skip.begin(), pieces.skip.end(), "TEXTURE1") == pieces.skip.end()) {
-        wad.Add("TEXTURE1", TextureLump(pieces.texture1, built.texture1Offsets));
-    }
-    if (!pieces.doom2 &&
-        std::find(pieces.skip.begin(), pieces.skip.end(), "TEXTURE2") == pieces.skip.end()) {
-        wad.Add("TEXTURE2", TextureLump(pieces.texture2, built.texture2Offsets));
-    }
-    if (std::find(pieces.skip.begin(), pieces.skip.end(), "PNAMES") == pieces.skip.end()) {
-        wad.Add("PNAMES", PatchNamesLump(pieces.patchNames));
-    }
-    marker("S_START");
-    wad.Add("TFOGA0", std::string(20, 's'));
-    wad.Add("TFOGF0", std::string(21, 's'));
-    wad.Add("PLAYA1", std::string(30, 's'));
-    wad.Add("PLAYB1", std::string(31, 's'));
-    wad.Add("TROOA1", std::string(40, 's'));
-    wad.Add("PLAYC1", std::string(32, 's')); // a second PLAY group further on
-    marker("S_END");
-    marker("P1_START");
-    wad.Add("WALLP", std::string(50, 'w'));
-    wad.Add("NOPOS", std::string(5, 'n'), 0); // position 0: not a patch
-    wad.Add("DOORP", std::string(60, 'w'));
-    wad.Add("P1_END");
-    wad.Add("P2_START");
-    if (pieces.doom2) {
-        wad.Add("P2_END");
-        wad.Add("P3_START");
-        wad.Add("LATEP", std::string(70, 'w'));
-        marker("P3_END");
-    } else {
-        marker("P2_END");
-    }
-    marker("F1_START");
-    wad.Add("FLOOR1", std::string(64, 'f'));
-    wad.Add("EMPTYF");
-    wad.Add("FLOOR2", std::string(64, 'g'));
-    wad.Add("F1_END");
-    wad.Add("F2_START");
-    if (pieces.doom2) {
-        wad.Add("F2_END");
-        wad.Add("F3_START");
-        wad.Add("LATEF", std::string(64, 'h'));
-        marker("F3_END");
-    } else {
-        marker("F2_END");
-    }
-    return built;
-}
-
-static const char* const DoomTextureList = "-Walls\r\n"
-                                           "[WINDOWS]\r\n"
-                                           "  WALL1  \r\n"
-                                           "DOOR2\r\n"
-                                           "\r\n"
-                                           " \r\n"
-                                           "=\r\n"
-                                           "SKY1\r\n";
-static const char* const DoomFlatList = "FLOOR1\r\n"
-                                        "  floor2\r\n";
-static const char* const DoomThingList = "[Players]\r\n"
-                                         "0001 016 PLAYA1 Player 1 start\r\n"
-                                         "0002 016 PLAYC1 Player 2 start\r\n"
-                                         "0003 020 -      -Barrier\r\n"
-                                         " a structure line\r\n"
-                                         "\r\n"
-                                         "[Monsters]\r\n"
-                                         "3001 020 TROOA1 Imp\r\n";
-
-static std::string WithNul(const std::string& name) {
-    return CompilerTestWad::Name8(name);
-}
-
-class GameDataCompilerTest : public CompilerFixture {
+// The compile's files and lines, with its texts as plain lines on standard
+// output (the windows have tests of their own).
+class GameDataCompilerTest : public CompilerWadTest {
   protected:
-    void WriteDoomFiles(const CompilerWadPieces& pieces = CompilerWadPieces()) {
-        built = BuildWad(pieces);
-        WriteHostFile("GAME/DOOM.WAD", built.wad.Bytes());
-        WriteHostFile("KALDO/texts.raw", DoomTextureList);
-        WriteHostFile("KALDO/flats.raw", DoomFlatList);
-        WriteHostFile("KALDO/things.raw", DoomThingList);
-    }
-
-    // Old index files that a failed compile must leave alone.
-    void WriteOldIndexFiles(const std::string& suffix) {
-        for (const char* name : {"texts", "patches", "flats", "things"}) {
-            WriteHostFile(std::string("KALDO/") + name + suffix + ".dat",
-                          std::string("old ") + name + "\r\n");
-        }
-    }
-
-    void ExpectOldIndexFilesKept(const std::string& suffix) {
-        for (const char* name : {"texts", "patches", "flats", "things"}) {
-            EXPECT_EQ(ReadHostFile(std::string("KALDO/") + name + suffix + ".dat"),
-                      std::string("old ") + name + "\r\n");
-        }
-        ExpectNoTemporaryFiles();
-    }
-
     // Runs the compile, keeping what it shows on standard output.
     std::string Compile(int game) {
         testing::internal::CaptureStdout();
         CompileGameWad(game, "C:\\GAME\\DOOM.WAD");
         return testing::internal::GetCapturedStdout();
     }
-
-    CompilerBuiltWad built;
 };
 
 TEST(NormaliseLumpName, TrimsAndPadsWithNul) {
@@ -258,7 +134,7 @@ TEST_F(GameDataCompilerTest, DoomIICompileUsesItsOwnFilesAndSections) {
 // previous index files survive it.
 struct CompilerFailureCase {
     const char* what;
-    void (*change)(CompilerWadPieces&, std::string& texts, std::string& flats, std::string& things);
+    CompilerCaseChange change;
     const char* line;
 };
 
@@ -303,16 +179,7 @@ const CompilerFailureCase FailureCases[] = {
 TEST_F(GameDataCompilerTest, FailedLookupsEndWithTheirLineAndKeepOldFiles) {
     for (const CompilerFailureCase& c : FailureCases) {
         SCOPED_TRACE(c.what);
-        CompilerWadPieces pieces;
-        std::string texts = DoomTextureList;
-        std::string flats = DoomFlatList;
-        std::string things = DoomThingList;
-        c.change(pieces, texts, flats, things);
-        WriteDoomFiles(pieces);
-        WriteHostFile("KALDO/texts.raw", texts);
-        WriteHostFile("KALDO/flats.raw", flats);
-        WriteHostFile("KALDO/things.raw", things);
-        WriteOldIndexFiles("");
+        WriteChangedDoomFiles(c.change);
         EXPECT_EXIT(
             {
                 dup2(2, 1); // the error line goes to standard output
