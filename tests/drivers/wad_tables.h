@@ -70,12 +70,14 @@ inline bool LoadRoundTripTables(int game, const std::filesystem::path& kaldoHost
         }
         fs::create_symlink(fs::path(shippedDir) / "ltypes.dat", kaldoHost / "ltypes.dat");
         fs::create_symlink(FreedoomWad(game), kaldoHost / "MAIN.WAD");
-        // The compile reports its stages on standard output: keep it off.
+        // The compile's stages as plain lines (no windows, no box to answer),
+        // and those kept off standard output.
         std::fflush(stdout);
         int saved = dup(1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         InitGameDataCompiler();
+        CompileWindowsShown = false;
         CompileGameWad(game, kaldoDos + "\\MAIN.WAD");
         std::fflush(stdout);
         dup2(saved, 1);
