@@ -9,6 +9,7 @@
 #include "setup/directory_browser.h"
 #include "setup/drive_tests.h"
 #include "setup/game_data_compiler.h"
+#include "setup/setup_screen.h"
 #include "setup/text_popup_menu.h"
 #include "ui/file_util.h"
 #include "ui/input_events.h"
@@ -23,8 +24,6 @@ std::string LastFileSetting = "UNTITLED.WAD";
 std::string ThingViewsSetting = "1,1,1,4";
 std::string StartDir;
 bool QuitFlag = false;
-
-const char* const SingleFrameChars = "\xDA\xBF\xD9\xC0\xB3\xB3\xB3\xC4\xC4\xC4\xC2\xC1\xC3\xB4\xC5";
 
 // The panel's colours: cyan background, yellow labels, white values.
 constexpr uint8_t PanelBg = 3;
@@ -79,19 +78,6 @@ static void ReadSetupIni() {
     }
 }
 
-// The dialog style of the whole program.
-static void SetSetupDialogStyle() {
-    TextDialogShadow = true;
-    TextDialogFrame = SingleFrameChars;
-    TextDialogFrameInsetX = 1;
-    TextDialogFrameInsetY = 0;
-    TextDialogRuleInset = 2;
-    TextDialogTitleRow = 0;
-    TextDialogTextRow = 1;
-    TextFieldRow = 1;
-    TextDialogButtonRow = 1;
-}
-
 void StartSetup() {
     Game = "1";
     DoomVersion = "1.666+";
@@ -110,10 +96,7 @@ void StartSetup() {
     UpperCaseText(WadPath);
     UpperCaseText(KaldoPath);
 
-    SetTextScreenMode(3);
-    HideTextCursor();
-    EnableBrightBackgrounds();
-    SetSetupDialogStyle();
+    SetSetupScreen();
 
     SetTextDialogArea(1, 1, 80, 25);
     DrawTextDialog(MainScreenColours, " KALDO v1.0 Setup Utility ", "");

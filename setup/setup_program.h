@@ -16,9 +16,6 @@ extern std::string StartDir; // setup_program: the current directory at start (C
                              // browsers change back to it
 extern bool QuitFlag;        // setup_program: ends the main menu loop
 
-// The single-line frame set of the setup utility's dialogs.
-extern const char* const SingleFrameChars;
-
 // The units the setup program uses, started in their fixed order (console,
 // path functions, idle hook, utilities, text screen, mouse, input events,
 // and last the text dialogs, which keep the cleared screen as their base

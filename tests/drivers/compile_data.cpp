@@ -20,7 +20,6 @@
 #include "level/kaldo_ini.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -28,59 +27,43 @@
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "setup/game_data_compiler.h"
+#include "setup/setup_program.h"
 #include "setup/setup_screen.h"
-#include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
-#include "ui/text_dialogs.h"
-#include "ui/text_screen.h"
-
-// The machine and the text-mode units in the setup program's order, and its
-// screen: the compile's windows then look as they do there.
-static void StartSetupMachine() {
-    InitClock();
-    InitVideo();
-    InitKeyboard();
-    InitMouse();
-    InitSpeaker();
-    InitBackend();
-    InitConsole();
-    InitIdleUnit();
-    InitTextScreenUnit();
-    InitSoundUnit();
-    InitMouseUnit();
-    InitEventUnit();
-    InitTextDialogUnit();
-    SetSetupScreen();
-    ShowMouse();
-}
 
 int main(int argc, char** argv) {
     InitRunTime();
     InitDos();
     SetDosProgram("SETUP.EXE", argc, argv);
-    InitKaldoIni();
-    InitGameDataCompiler();
-    int first = 1;
-    if (DosArgument(1) == "--no-windows") {
-        CompileWindowsShown = false;
-        first = 2;
-    }
+    bool windows = DosArgument(1) != "--no-windows";
+    int first = windows ? 1 : 2;
     std::string game = DosArgument(first);
     if (DosArgumentCount() != first + 2 || (game != "1" && game != "2")) {
         std::fputs("usage: compile_data [--no-windows] 1|2 MAINWAD KALDOPATH (DOS paths)\n",
                    stderr);
         return 2;
     }
-    KaldoPath = DosArgument(first + 2);
-    if (CompileWindowsShown) {
-        StartSetupMachine();
+    if (windows) {
+        // The setup program's start and screen, without its main window: the
+        // compile's windows then look as they do there.
+        InitClock();
+        InitVideo();
+        InitKeyboard();
+        InitMouse();
+        InitSpeaker();
+        InitSetupProgram();
+        InitBackend();
+        SetSetupScreen();
+        ShowMouse();
+    } else {
+        InitKaldoIni();
+        InitGameDataCompiler();
+        CompileWindowsShown = false;
     }
+    KaldoPath = DosArgument(first + 2);
     CompileGameWad(game == "1" ? 1 : 2, DosArgument(first + 1));
-    if (CompileWindowsShown) {
-        // As the setup program leaves: the mouse hidden, the screen cleared.
-        HideMouse();
-        SetTextScreenMode(3);
+    if (windows) {
+        FinishSetup();
     }
     DosExit(0);
 }

@@ -64,7 +64,7 @@ class BrowserTest : public SetupTestBase {
   protected:
     void StartBrowser(const std::string& drives = "") {
         StartSetupMachine(drives);
-        SetSetupStyleForTest();
+        SetSetupDialogStyle();
         MakeFolder("KALDO/ZETA");
         MakeFolder("KALDO/ALPHA");
         MakeFolder("KALDO/MIDDLE");

@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/run_time.h"
 #include "setup/setup_program.h"
+#include "setup/setup_screen.h"
 #include "tests/ui/dialog_test_support.h"
 #include "ui/text_dialogs.h"
 
@@ -66,19 +67,6 @@ class SetupTestBase : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
-
-// The setup program's dialog style, as StartSetup sets it.
-inline void SetSetupStyleForTest() {
-    TextDialogShadow = true;
-    TextDialogFrame = SingleFrameChars;
-    TextDialogFrameInsetX = 1;
-    TextDialogFrameInsetY = 0;
-    TextDialogRuleInset = 2;
-    TextDialogTitleRow = 0;
-    TextDialogTextRow = 1;
-    TextFieldRow = 1;
-    TextDialogButtonRow = 1;
-}
 
 // A left click on the middle of text cell (column, row), in a shot's pixels.
 inline std::string ClickTextCell(int column, int row) {

@@ -16,7 +16,7 @@ class PopupMenuTest : public SetupTestBase {
   protected:
     void SetUp() override {
         StartSetupMachine();
-        SetSetupStyleForTest();
+        SetSetupDialogStyle();
     }
 
     // Runs the menu in the main menu's area (columns 25-55, rows 7-13) with the script.
