@@ -64,6 +64,70 @@ inline std::string ScriptClickAt(int x, int y) {
            "\ndown left\nwait 50\nup left\nwait 50\n";
 }
 
+// Two rooms side by side, (0, 0)-(128, 256) sector 1 and (128, 0)-(256, 256)
+// sector 2, split by the two-sided line 3 from (128, 256) down to (128, 0)
+// whose right side faces sector 1; every line's right side faces inward.
+// Things: a player start, a monster facing north-east, a weapon and scenery.
+struct TwoRooms {
+    Vertex* vertices[6]; // a (0, 0), b (128, 0), c (256, 0), d (256, 256), e (128, 256), f (0, 256)
+    LineDef* lines[7];   // a-f, f-e, e-b (two-sided), b-a, e-d, d-c, c-b
+    Sector* left;
+    Sector* right;
+    Thing* things[4]; // type 1 at (64, 64), 2 at (192, 192), 3 at (192, 64), 5 at (64, 192)
+};
+
+inline TwoRooms BuildTwoRooms() {
+    TwoRooms r{};
+    const int16_t points[6][2] = {{0, 0}, {128, 0}, {256, 0}, {256, 256}, {128, 256}, {0, 256}};
+    for (int k = 0; k < 6; k++) {
+        r.vertices[k] = CreateVertex(points[k][0], points[k][1]);
+    }
+    r.left = CreateSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0);
+    r.right = CreateSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0);
+    const int ends[7][2] = {{0, 5}, {5, 4}, {4, 1}, {1, 0}, {4, 3}, {3, 2}, {2, 1}};
+    for (int k = 0; k < 7; k++) {
+        Sector* front = k < 4 ? r.left : r.right;
+        SideDef* right = CreateSideDef(0, 0, "-", "-", "STARTAN3", front);
+        SideDef* left = k == 2 ? CreateSideDef(0, 0, "-", "-", "-", r.right) : nullptr;
+        r.lines[k] = CreateLineDef(r.vertices[ends[k][0]], r.vertices[ends[k][1]],
+                                   uint16_t(k == 2 ? 4 : 1), 1, 0, right, left);
+    }
+    r.things[0] = CreateThing(64, 64, 90, 1, 7);
+    r.things[1] = CreateThing(192, 192, 45, 2, 7);
+    r.things[2] = CreateThing(192, 64, 0, 3, 7);
+    r.things[3] = CreateThing(64, 192, 270, 5, 7);
+    return r;
+}
+
+// The colour on screen at a map point; -1 when it lies off the screen range.
+inline int PixelAtMap(int x, int y) {
+    int sx = 0;
+    int sy = 0;
+    if (!MapToScreen(x, y, sx, sy)) {
+        return -1;
+    }
+    return GraphGetPixel(sx + MapAreaRect.x1 + 1, sy + MapAreaRect.y1 + 1);
+}
+
+// The colour at an offset in pixels from the screen point of a map point.
+inline int PixelNearMap(int x, int y, int dx, int dy) {
+    int sx = 0;
+    int sy = 0;
+    MapToScreen(x, y, sx, sy);
+    return GraphGetPixel(sx + MapAreaRect.x1 + 1 + dx, sy + MapAreaRect.y1 + 1 + dy);
+}
+
+// Pixels inside the map window that are not the background.
+inline int DrawnMapPixels() {
+    int count = 0;
+    for (int y = MapAreaRect.y1 + 1; y < MapAreaRect.y2; y++) {
+        for (int x = MapAreaRect.x1 + 1; x < MapAreaRect.x2; x++) {
+            count += GraphGetPixel(x, y) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class MapScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,6 +151,7 @@ class MapScreenTest : public ::testing::Test {
         InitScreenUnit();
         InitGraphScreen();
         InitKaldoConfig();
+        LoadConfig();
         InitPreferences();
         InitTypeTables();
         InitLevelPresence();
