@@ -209,7 +209,13 @@ void ShootModes(const std::string& prefix, const std::vector<void*>& selected,
         EditMode = modes[k];
         ThingViewMode = views[k];
         ObjectListClear(Selection);
-        if (selected[size_t(k)] != nullptr) {
+        ObjectListClear(SectorSelection);
+        if (selected[size_t(k)] != nullptr && EditMode == 'S') {
+            // Sector mode selects the sector and so every line it has a side on.
+            ObjectListAppend(SectorSelection, selected[size_t(k)]);
+            SelectLinesOfSelectedSectors();
+            EXPECT_GT(Selection.count, 2) << prefix; // a closed sector has three lines or more
+        } else if (selected[size_t(k)] != nullptr) {
             ObjectListAppend(Selection, selected[size_t(k)]);
         }
         RedrawMap(EditMode);
@@ -230,7 +236,7 @@ TEST_F(MapDrawingTest, ShotsOfASmallLevelInEachMode) {
     GridSize = 32;
     SetZoomLevel(2);
     const void* hover[4] = {rooms.vertices[1], rooms.lines[4], rooms.right, rooms.things[2]};
-    ShootModes("map_small", {rooms.vertices[3], rooms.lines[2], rooms.lines[0], rooms.things[1]},
+    ShootModes("map_small", {rooms.vertices[3], rooms.lines[2], rooms.left, rooms.things[1]},
                hover);
     // Thing mode was shot last, in view Radius: the selected monster's circle.
     int pr = int(std::nearbyint(20 * Zoom));
@@ -267,15 +273,8 @@ TEST_F(MapDrawingTest, ShotsOfAFreedoomLevelInEachMode) {
     ASSERT_NE(sector, nullptr);
     const void* hover[4] = {NearestVertex(hx, hy), NearestLine(hx, hy), SectorAt(hx, hy),
                             NearestThing(hx, hy)};
-    EditMode = 'S';
-    ObjectListClear(SectorSelection);
-    ObjectListAppend(SectorSelection, sector);
-    SelectLinesOfSelectedSectors();
-    ASSERT_GT(Selection.count, 2);
-    void* sectorLine = Selection.head->item;
     ShootModes("map_freedoom_e1m1",
-               {NearestVertex(cx, cy), NearestLine(cx, cy), sectorLine, NearestThing(cx, cy)},
-               hover);
+               {NearestVertex(cx, cy), NearestLine(cx, cy), sector, NearestThing(cx, cy)}, hover);
     // Every thing type is known when the tables came from the WAD.
     if (compiled) {
         for (const Thing* t = LevelData.ThingHead; t != nullptr; t = t->next) {
