@@ -104,6 +104,22 @@ void PollBackend() {
     }
 }
 
+void PresentBackend() {
+    switch (ActiveBackend) {
+    case BackendKind::Terminal:
+        PresentTerminalBackend();
+        break;
+    case BackendKind::Sdl:
+#ifdef KALDO_HAVE_SDL
+        PresentSdlBackend();
+#endif
+        break;
+    case BackendKind::Headless:
+    case BackendKind::None:
+        break;
+    }
+}
+
 void CloseBackend() {
     switch (ActiveBackend) {
     case BackendKind::Terminal:

@@ -36,6 +36,10 @@ void InitBackend();
 // program with "script ended" on standard error and exit code 124. Called
 // by every BIOS input service and by the clock's delay.
 void PollBackend();
+// Shows the screen when it changed, reading no input and running no script
+// step, so a program busy with work (a compile) is seen as it goes without
+// taking keys meant for later. Headless and None: nothing to show.
+void PresentBackend();
 // Closes the window or gives the terminal back; the backend becomes None.
 // Called at exit (InitBackend registers it) and by tests.
 void CloseBackend();

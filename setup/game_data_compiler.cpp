@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "level/kaldo_ini.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/run_time.h"
 #include "ui/sound_unit.h"
@@ -602,6 +603,7 @@ void OpenCompileWindow(int width, int top, int bottom, const std::string& title,
                       static_cast<uint8_t>(bottom));
     SaveTextScreenArea();
     DrawTextDialog(SearchBoxColours, title, body);
+    PresentBackend();
 }
 
 void ShowCompileProgress(const std::string& text) {
@@ -610,6 +612,8 @@ void ShowCompileProgress(const std::string& text) {
         return;
     }
     WriteTextDialogLine(SearchBoxColours, text, 2);
+    // The compile reads no input while it works, so it shows its progress itself.
+    PresentBackend();
 }
 
 void CloseCompileWindow() {

@@ -281,3 +281,14 @@ TEST_F(HeadlessScriptTest, AProgramThatTakesItsLastKeyAndEndsIsNotCut) {
 }
 
 } // namespace
+
+TEST_F(HeadlessScriptTest, APresentRunsNoScriptStep) {
+    Start("key A\nkey B");
+    int64_t before = ClockMilliseconds();
+    for (int i = 0; i < 1000; ++i) {
+        PresentBackend();
+    }
+    EXPECT_EQ(ClockMilliseconds(), before) << "presenting lets no virtual time pass";
+    EXPECT_FALSE(HeadlessScriptDone());
+    EXPECT_EQ(ReadKeys(2), (std::vector<uint16_t>{0x1E41, 0x3042})) << "the keys come on polls";
+}

@@ -130,3 +130,15 @@ TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgram) {
     // shell's line then overwrite the frame's top rows; the rest stays.
     EXPECT_NE(pane.find("╚"), std::string::npos) << "the last screen stays in the terminal";
 }
+
+TEST_F(TerminalTmuxTest, APresentShowsTheScreenWhileTheProgramWorks) {
+    std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
+                          BackendDemoPath() + " busy; echo demo-exit=$?; sleep 30";
+    Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    std::string pane = PaneShowing("busy working");
+    EXPECT_NE(pane.find("busy working"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("demo-exit="), std::string::npos) << "shown before the work ended";
+    Tmux("send-keys x");
+    EXPECT_NE(PaneShowing("demo-exit=").find("demo-exit=0"), std::string::npos)
+        << "the key typed during the work waits for the program";
+}

@@ -393,6 +393,32 @@ static void HandleEvent(const SDL_Event& event) {
     }
 }
 
+// Draws the screen when video memory or the mouse cursor changed, at most
+// once a frame; true when it drew.
+static bool DrawIfChanged() {
+    int64_t now = ClockMilliseconds();
+    bool changed =
+        !Drawn || VideoChangeCount != DrawnVideoChanges || MouseDriverChanges != DrawnMouseChanges;
+    if (!changed || now - LastDrawn < FrameMs) {
+        return false;
+    }
+    Drawn = true;
+    DrawnVideoChanges = VideoChangeCount;
+    DrawnMouseChanges = MouseDriverChanges;
+    LastDrawn = now;
+    DrawScreen();
+    return true;
+}
+
+void PresentSdlBackend() {
+    if (Window == nullptr) {
+        return;
+    }
+    // Keeps the window answering the desktop; the events wait for the next poll.
+    SDL_PumpEvents();
+    DrawIfChanged();
+}
+
 void PollSdlBackend() {
     if (Window == nullptr) {
         return;
@@ -406,15 +432,7 @@ void PollSdlBackend() {
         HandleEvent(event);
         anything = true;
     }
-    int64_t now = ClockMilliseconds();
-    bool changed =
-        !Drawn || VideoChangeCount != DrawnVideoChanges || MouseDriverChanges != DrawnMouseChanges;
-    if (changed && now - LastDrawn >= FrameMs) {
-        Drawn = true;
-        DrawnVideoChanges = VideoChangeCount;
-        DrawnMouseChanges = MouseDriverChanges;
-        LastDrawn = now;
-        DrawScreen();
+    if (DrawIfChanged()) {
         anything = true;
     }
     if (!anything && SDL_WaitEventTimeout(&event, 1)) {

@@ -19,6 +19,9 @@ bool StartSdlBackend(std::string& error);
 // draws the screen when it changed, and waits about a millisecond for an
 // event when nothing changed. Called by PollBackend.
 void PollSdlBackend();
+// Draws the screen when it changed; host events stay queued for the next
+// poll. Called by PresentBackend.
+void PresentSdlBackend();
 // Closes the window and the audio. Called by CloseBackend.
 void CloseSdlBackend();
 

@@ -480,6 +480,12 @@ static bool ReadTerminal(int waitMs) {
     return true;
 }
 
+void PresentTerminalBackend() {
+    if (Started) {
+        PresentIfChanged(ClockMilliseconds());
+    }
+}
+
 void PollTerminalBackend() {
     if (!Started) {
         return;

@@ -38,6 +38,9 @@ bool StartTerminalBackend(std::string& error);
 // text screen's changed cells, and waits about a millisecond for input when
 // nothing changed. Called by PollBackend.
 void PollTerminalBackend();
+// Draws the text screen's changed cells without reading input. Called by
+// PresentBackend.
+void PresentTerminalBackend();
 // Gives the terminal back as it was. Called by CloseBackend.
 void CloseTerminalBackend();
 

@@ -7,10 +7,16 @@
 //   backend_demo text: a double frame on the text screen; every key's BIOS
 //     word is shown inside it; q ends the program, e ends it with "demo error"
 //     on stderr and exit code 7.
+//   backend_demo busy: "busy working" on the text screen, shown with
+//     PresentBackend alone, then three seconds of work that reads no input;
+//     a key typed meanwhile is still waiting afterwards (exit code 0) or not
+//     (exit code 4).
 
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -141,6 +147,23 @@ int RunText() {
 
 } // namespace
 
+int RunBusy() {
+    BiosSetVideoMode(VideoModeText);
+    const char* text = "busy working";
+    for (int i = 0; text[i] != '\0'; ++i) {
+        BiosSetCursorPosition(2 + i, 2);
+        BiosWriteCharacter(static_cast<uint8_t>(text[i]), 0x1E, 1);
+    }
+    PresentBackend();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    uint16_t word = 0;
+    bool waiting = false;
+    for (int polls = 0; polls < 200 && !waiting; ++polls) {
+        waiting = BiosKeyWaiting(word);
+    }
+    return waiting ? 0 : 4;
+}
+
 int main(int argc, char** argv) {
     InitClock();
     InitVideo();
@@ -154,6 +177,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "text") == 0) {
         return RunText();
     }
-    std::fprintf(stderr, "usage: backend_demo graphics|text\n");
+    if (argc == 2 && std::strcmp(argv[1], "busy") == 0) {
+        return RunBusy();
+    }
+    std::fprintf(stderr, "usage: backend_demo graphics|text|busy\n");
     return 2;
 }
