@@ -43,11 +43,13 @@ static bool BothSky(const LineDef* line, bool ceilings) {
         line->rightSide->sector == nullptr || line->leftSide->sector == nullptr) {
         return false;
     }
-    const std::string sky = PadName8("F_SKY1");
+    // Compared up to the padding: names read from a WAD carry NULs, new ones may not.
     const Sector* a = line->rightSide->sector;
     const Sector* b = line->leftSide->sector;
-    return ceilings ? a->ceilingFlat == sky && b->ceilingFlat == sky
-                    : a->floorFlat == sky && b->floorFlat == sky;
+    auto sky = [ceilings](const Sector* s) {
+        return TrimNameAtNul(ceilings ? s->ceilingFlat : s->floorFlat) == "F_SKY1";
+    };
+    return sky(a) && sky(b);
 }
 
 // One wall quad between heights low and high along the line; reversed faces
@@ -194,18 +196,31 @@ void HeldKeyHandler(uint8_t code) {
     bool down = (code & ScanBreakBit) == 0;
     switch (code & uint8_t(~ScanBreakBit)) {
     case 30:
-    case 71: HeldKeys.held[HeldTurnLeft] = down; break;
+    case 71:
+        HeldKeys.held[HeldTurnLeft] = down;
+        break;
     case 32:
-    case 73: HeldKeys.held[HeldTurnRight] = down; break;
+    case 73:
+        HeldKeys.held[HeldTurnRight] = down;
+        break;
     case 31:
-    case 72: HeldKeys.held[HeldUp] = down; break;
+    case 72:
+        HeldKeys.held[HeldUp] = down;
+        break;
     case 45:
-    case 80: HeldKeys.held[HeldDown] = down; break;
+    case 80:
+        HeldKeys.held[HeldDown] = down;
+        break;
     case 44:
-    case 75: HeldKeys.held[HeldLeft] = down; break;
+    case 75:
+        HeldKeys.held[HeldLeft] = down;
+        break;
     case 46:
-    case 77: HeldKeys.held[HeldRight] = down; break;
-    default: break;
+    case 77:
+        HeldKeys.held[HeldRight] = down;
+        break;
+    default:
+        break;
     }
     // The E0 prefix of the grey keys (224, with the break bit) changes no flag.
     // The keyboard unit itself stores the key words after the hook, so
@@ -345,8 +360,8 @@ void RunSectorView() {
 
 void ShowSectorView() {
     if (LevelModified) {
-        ReportError("Shitty Procedure Alert", "You'd best save before using this|unstable feature...",
-                    " OK ");
+        ReportError("Shitty Procedure Alert",
+                    "You'd best save before using this|unstable feature...", " OK ");
         return;
     }
     if (SectorSelection.count == 0) {

@@ -20,13 +20,13 @@ struct SectorViewKeys {
                   // A/Home, D/PageUp, S/Up, X/Down, Z/Left, C/Right
 };
 
-extern uint8_t SceneObjectId;            // sector_view: the engine object of the walls; 0 when none
-extern SectorViewKeys HeldKeys;          // sector_view: written only by HeldKeyHandler and BuildScene
-extern RawKeyHook SavedKeyboardVector;   // sector_view: the raw hook in force before the view
-extern std::string SectorViewLastKey;    // sector_view: the name of the key read last in the view
+extern uint8_t SceneObjectId;          // sector_view: the engine object of the walls; 0 when none
+extern SectorViewKeys HeldKeys;        // sector_view: written only by HeldKeyHandler and BuildScene
+extern RawKeyHook SavedKeyboardVector; // sector_view: the raw hook in force before the view
+extern std::string SectorViewLastKey;  // sector_view: the name of the key read last in the view
 
 constexpr double SectorViewTurnStep = 3.0 * 3.14159265358979323846 / 180.0; // radians per frame
-constexpr double SectorViewMoveStep = 40.0; // scene units per frame
+constexpr double SectorViewMoveStep = 40.0;                                 // scene units per frame
 
 // Start-up and tests: no object, no key held, no saved hook.
 void InitSectorView();

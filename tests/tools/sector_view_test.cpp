@@ -31,7 +31,9 @@ static ViewRooms BuildViewRooms(const std::string& ceilingA = "CEIL3_5",
     }
     r.a = CreateSector(0, 128, "FLOOR4_8", ceilingA, 160, 0, 0);
     r.b = CreateSector(32, 96, "FLOOR4_8", ceilingB, 160, 0, 0);
-    auto wall = [](Sector* s, const char* middle) { return CreateSideDef(0, 0, "-", "-", middle, s); };
+    auto wall = [](Sector* s, const char* middle) {
+        return CreateSideDef(0, 0, "-", "-", middle, s);
+    };
     // A, clockwise seen from above so that each right side faces inward.
     CreateLineDef(p[0], p[5], 1, 1, 0, wall(r.a, "STARTAN3"), nullptr);
     r.west = CreateLineDef(p[5], p[4], 1, 1, 0, wall(r.a, "-"), nullptr);
@@ -159,7 +161,8 @@ TEST_F(SectorViewTest, TwoSelectedSectorsAndTheSideTests) {
     EXPECT_EQ(FacesOfColour(9), 1);
     EXPECT_EQ(FacesOfColour(10), 1);
     size_t before = FindSceneObject(SceneObjectId)->vertices.size();
-    EXPECT_EQ(FindOrAddSceneVertex(SceneObjectId, 0, -64, -96), FindOrAddSceneVertex(SceneObjectId, 0, -64, -96));
+    EXPECT_EQ(FindOrAddSceneVertex(SceneObjectId, 0, -64, -96),
+              FindOrAddSceneVertex(SceneObjectId, 0, -64, -96));
     EXPECT_EQ(FindSceneObject(SceneObjectId)->vertices.size(), before);
     EXPECT_EQ(FindOrAddSceneVertex(SceneObjectId, 1, 2, 3), int(before) + 1);
     EXPECT_EQ(FindOrAddSceneVertex(99, 1, 2, 3), 0);
@@ -313,7 +316,9 @@ TEST_F(SectorViewTest, ShotsOfTheViewWireframeAndSolid) {
     for (int k = 0; k < 4; k++) {
         ApplySectorViewInput(0, 0, 0, "NUM-", false);
     }
-    ApplySectorViewInput(0, 20, -20, "", false);
+    for (int k = 0; k < 12; k++) { // tilted 36 degrees about x, 9 about y
+        ApplySectorViewInput(0, k < 3 ? 20 : 0, 20, "", false);
+    }
     HeldKeyHandler(30);
     ApplySectorViewInput(0, 0, 0, "", false);
     HeldKeyHandler(30 | ScanBreakBit);
