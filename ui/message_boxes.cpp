@@ -105,9 +105,7 @@ void DrawButtonPair(const std::string& label1, const std::string& label2, int x,
     DrawRaisedButton(rect2, label2);
 }
 
-// A click on the button: drawn sunken until the mouse button is released,
-// then raised again.
-static void PressButton(const Rect& rect) {
+void PressButton(const Rect& rect) {
     HideMouse();
     DrawSunkenFrameRect(rect);
     ShowMouse();

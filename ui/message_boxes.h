@@ -35,6 +35,9 @@ void DrawButton(const std::string& label, int x, int y, Rect& rect);
 // margins to that corner and the gap between them: label 1 at the right.
 void DrawButtonPair(const std::string& label1, const std::string& label2, int x, int y,
                     int right_margin, int bottom_margin, int gap, Rect& rect1, Rect& rect2);
+// A click on the button: drawn sunken until the mouse button is released,
+// then raised again. The boxes and the editor's dialogs.
+void PressButton(const Rect& rect);
 // A modal box with one button, ended by ENTER, ESC or a click on the button;
 // the box is left on the screen for the caller to put the background back.
 void ShowMessageBox(const std::string& title, const std::string& text, const std::string& label);
