@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class SmallDialogsTest : public MapScreenTest {
             return;
         }
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / ("SD" + name.substr(0, 6));
+        // A DOS name of the test's own, as the tests run side by side.
+        std::string dos = "SD" + std::to_string(std::hash<std::string>{}(name) % 1000000);
+        folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / dos;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         KaldoPath = "C:\\" + folder.filename().string();
