@@ -4,8 +4,8 @@
 // and of a finished door.
 #include "tools/corridor_door.h"
 
-#include "../editor/map_test_support.h"
 #include "level/map_queries.h"
+#include "tool_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +83,6 @@ void ExpectSector(const Sector* s, int16_t floor, int16_t ceiling, const char* f
     EXPECT_EQ(s->tag, 0);
 }
 
-// A script line that saves a screenshot into the build folder's tests directory.
-std::string ShotLine(const std::string& name) {
-    return "shot " + std::string(KALDO_BUILD_DIR) + "/tests/" + name + "\n";
-}
-
 Sector* SectorNumber(int n) {
     Sector* s = LevelData.SectorHead;
     while (s != nullptr && s->number != n) {
@@ -96,19 +91,9 @@ Sector* SectorNumber(int n) {
     return s;
 }
 
-class CorridorDoorTest : public MapScreenTest {
+class CorridorDoorTest : public ToolMapTest {
   protected:
-    void SetUp() override {
-        MapScreenTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        EditMode = 'L';
-        ViewCenterX = 100;
-        ViewCenterY = 50;
-        SetZoomLevel(2);
-        UseGrid = false;
-    }
+    void SetUp() override { SetUpTool(100, 50); }
     // Rooms A below y = 0 and B above y = 100, facing walls of the given lengths.
     void TwoRooms(int16_t lenA, int16_t lenB, int16_t ceilingA = 200, int16_t ceilingB = 200,
                   int16_t floor = 0) {
