@@ -181,6 +181,40 @@ TEST_F(SmallDialogsTest, InformationBoxDoom2) {
     EXPECT_EQ(GraphScreenCopy(), before);
 }
 
+TEST_F(SmallDialogsTest, InformationBoxDoom) {
+    Game = "1";
+    MapsPresentDoom[1][1] = true;
+    MapsPresentDoom[2][5] = true;
+    CurrentLevelName = "E2M5";
+    uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    RequestBackgroundSave();
+    HideMouse();
+    DrawMapInformation(x1, y1, x2, y2);
+    // Button pixels 14 to the left of a label.
+    auto button = [&](int e, int m) {
+        std::vector<int> pixels;
+        int lx = x1 + 185 + 55 * (e - 1), ly = y1 + 67 + 12 * (m - 1);
+        for (int y = ly - 1; y <= ly + 8; y++) {
+            for (int x = lx - 14; x <= lx - 5; x++) {
+                pixels.push_back(GraphPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (int e = 1; e <= 4; e++) {
+        for (int m = 1; m <= 9; m++) {
+            int lx = x1 + 185 + 55 * (e - 1), ly = y1 + 67 + 12 * (m - 1);
+            bool present = (e == 1 && m == 1) || (e == 2 && m == 5);
+            EXPECT_EQ(CountColour(lx, ly, lx + 31, ly + 7, WhiteColour) > 0, present) << e << m;
+            EXPECT_EQ(CountColour(lx - 14, ly - 1, lx - 5, ly + 8, LightGreyColour) < 90, present)
+                << e << m;
+        }
+    }
+    EXPECT_NE(button(1, 1), button(2, 5));
+    RestoreBackground();
+    ShowMouse();
+}
+
 // The preferences dialog's check box of table row i (0-7), centre point.
 void PreferenceBoxPoint(int i, int& x, int& y) {
     int x1 = 0, y1 = 0;
