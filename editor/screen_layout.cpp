@@ -1,5 +1,6 @@
 #include "editor/screen_layout.h"
 
+#include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 
 #include "editor/map_view.h"
@@ -185,6 +186,9 @@ void TogglePanel() {
             DrawToolButton(k, false);
         }
         SunkenFrameAround(PanelRect);
+        LayoutModePanel(EditMode);
+        FillPanel();
+        ShowChangeMarks(true);
     } else {
         PanelHidden = true;
         SetMapAreaLeft(ToolBoxRect.x1);

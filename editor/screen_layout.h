@@ -49,6 +49,7 @@ void ComputeScreenLayout();
 void DrawScreenFrame();
 // "Wide Screen" (key W, View menu): hides or shows the button column and panel,
 // moving MapAreaRect.x1 between PanelWidth + 7 and 5; the view centre stays.
+// Showing the panel lays out EditMode's panel, fills it and clears the marks.
 // Hides and shows the mouse itself.
 void TogglePanel();
 
