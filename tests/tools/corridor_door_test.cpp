@@ -348,4 +348,22 @@ TEST_F(CorridorDoorTest, RefusalsShowTheirBoxAndLeaveTheLevelAlone) {
     }
 }
 
+TEST_F(CorridorDoorTest, HoldingShiftMakesTheWholeWallsTheOpenings) {
+    TwoRooms(200, 200);
+    Select(a.wall);
+    Select(b.wall);
+    StartDialogScript("shift on");
+    FinishDialogScript();
+    AutoCorridor();
+    StartDialogScript("shift off");
+    FinishDialogScript();
+    EXPECT_EQ(LevelData.VertexCount, 8);
+    EXPECT_EQ(LevelData.LineDefCount, 10);
+    EXPECT_EQ(a.wall->flags, 28);
+    EXPECT_EQ(b.wall->flags, 28);
+    EXPECT_NE(LineAt(0, 0, 0, 100), nullptr);
+    EXPECT_NE(LineAt(200, 100, 200, 0), nullptr);
+    EXPECT_EQ(a.wall->leftSide->sector->ceilingHeight, 192);
+}
+
 } // namespace
