@@ -13,6 +13,7 @@
 #include "ui/layout_state.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
+#include "ui/saved_regions.h"
 #include "ui/sound_unit.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ std::vector<WorkPoint> LengthenFixed; // map units: the attached lines' other en
 std::vector<AttachedLine> Attached;   // the attached lines in list order
 bool ChosenIsEnd = true;              // the arrow keys move E (else S)
 double LineLengthNow = 0;             // map units: distance from S to E
-bool SavedOverlayVisible = true;      // MapOverlayVisible when the tool started
+std::string SavedOverlayText;         // MapOverlayText when the tool started
 
 double MeasureLength() {
     return std::hypot(PointS.x - PointE.x, PointS.y - PointE.y);
@@ -172,8 +173,8 @@ void MarkChosenPoint() {
 
 void BeginLengthen(PtrList& attached) {
     MapHint = "LENGTH ADJUST";
-    SavedOverlayVisible = MapOverlayVisible;
-    MapOverlayVisible = false;
+    SavedOverlayText = MapOverlayText;
+    MapOverlayText = "";
     RedrawMap(EditMode);
     MapHint = "";
     EnterMapViewport();
@@ -290,7 +291,7 @@ void LengthenLoop(Vertex* start, Vertex* end, PtrList& attached) {
             MoveBothEnds(event);
         }
     }
-    MapOverlayVisible = SavedOverlayVisible;
+    MapOverlayText = SavedOverlayText;
     RedrawMap(EditMode);
     HighlightSelection(EditMode);
     ShowMouse();

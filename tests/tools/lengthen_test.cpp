@@ -3,11 +3,15 @@
 // cancelling, the refusal of a wrong selection, and shots of the preview.
 #include "tools/lengthen.h"
 
+#include "ui/input_events.h"
+#include "ui/saved_regions.h"
+
 #include "tool_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,30 @@ TEST_F(LengthenTest, PreviewShowsTheMovedEndAndAttachedLines) {
     // The map is drawn again afterwards: the line where it was, no preview left.
     EXPECT_EQ(PixelAtMap(112, 0), 0);
     EXPECT_NE(PixelAtMap(50, 0), 0);
+}
+
+// The overlay text each wait of the tool saw.
+std::vector<std::string> OverlayTextsSeen;
+void RecordOverlayText() {
+    OverlayTextsSeen.push_back(MapOverlayText);
+}
+
+// The novice instruction of the mode gives way to the tool's own lines while
+// it runs (lengthen_overlay.png) and comes back afterwards.
+TEST_F(LengthenTest, TheOverlayTextIsEmptiedAndPutBack) {
+    BuildLevel(100);
+    Preferences.switches[NoviceMode] = 1;
+    MapOverlayText = "Hold [CTRL] to create vertices";
+    OverlayTextsSeen.clear();
+    SetIdleHook(RecordOverlayText);
+    Run("wait 50\n" + ShotLine("lengthen_overlay.png") + "key ESC");
+    SetIdleHook(IdleNoOp);
+    ASSERT_FALSE(OverlayTextsSeen.empty());
+    for (const std::string& text : OverlayTextsSeen) {
+        EXPECT_EQ(text, "");
+    }
+    EXPECT_EQ(MapOverlayText, "Hold [CTRL] to create vertices");
+    MapOverlayText = "";
 }
 
 TEST_F(LengthenTest, TwoSelectedLinesAreRefused) {
