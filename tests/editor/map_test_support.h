@@ -5,6 +5,7 @@
 #define KALDO_TESTS_EDITOR_MAP_TEST_SUPPORT_H
 
 #include "../ui/dialog_test_support.h"
+#include "editor_screen_support.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"
@@ -131,26 +132,12 @@ inline int DrawnMapPixels() {
 class MapScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::path output(KALDO_OUTPUT_DIR);
-        for (const char* name : {"bigfont.dat", "tools.dat", "kdpic.dat"}) {
-            if (!std::filesystem::exists(output / name)) {
-                GTEST_SKIP() << "the shipped " << name << " is not built in " << output;
-            }
+        std::string missing = MissingShippedPicture();
+        if (!missing.empty()) {
+            GTEST_SKIP() << "the shipped " << missing << " is not built";
         }
-        setenv("KALDO_DRIVES", ("C=" + output.parent_path().string()).c_str(), 1);
-        InitDos();
-        InitKaldoIni();
-        KaldoPath = "C:\\KALDO";
-        InitEditorPictures();
-        LoadBigFont();
-        LoadToolImages();
-        LoadLogoImage();
+        StartEditorScreenMachine();
         LoadCursors();
-        StartDialogMachine(true);
-        StartDialogScript("");
-        InitScreenUnit();
-        InitGraphScreen();
-        InitKaldoConfig();
         LoadConfig();
         InitPreferences();
         InitTypeTables();

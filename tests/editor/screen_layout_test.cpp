@@ -1,6 +1,7 @@
 #include "editor/screen_layout.h"
 
 #include "../ui/dialog_test_support.h"
+#include "editor_screen_support.h"
 #include "editor/map_view.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
@@ -36,25 +37,11 @@ std::vector<uint8_t> ScreenImage(int x1, int y1, int x2, int y2) {
 class ScreenLayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::path output(KALDO_OUTPUT_DIR);
-        for (const char* name : {"bigfont.dat", "tools.dat", "kdpic.dat"}) {
-            if (!std::filesystem::exists(output / name)) {
-                GTEST_SKIP() << "the shipped " << name << " is not built in " << output;
-            }
+        std::string missing = MissingShippedPicture();
+        if (!missing.empty()) {
+            GTEST_SKIP() << "the shipped " << missing << " is not built";
         }
-        setenv("KALDO_DRIVES", ("C=" + output.parent_path().string()).c_str(), 1);
-        InitDos();
-        InitKaldoIni();
-        KaldoPath = "C:\\KALDO";
-        InitEditorPictures();
-        LoadBigFont();
-        LoadToolImages();
-        LoadLogoImage();
-        StartDialogMachine(true);
-        StartDialogScript("");
-        InitScreenUnit();
-        InitGraphScreen();
-        InitKaldoConfig();
+        StartEditorScreenMachine();
         InitTypeTables();
         InitLevelPresence();
         InitViewState();

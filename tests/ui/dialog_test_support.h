@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
+#include "tests/platform/script_test_support.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -57,23 +58,7 @@ inline void StartDialogMachine(bool graphics) {
 // Parses script text (one command a line) and starts the headless backend on
 // it, so that the toolkit's waits take their input from it.
 inline void StartDialogScript(const std::string& text) {
-    std::vector<ScriptCommand> commands;
-    int line = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        ScriptCommand command;
-        std::string error;
-        int result = ParseScriptLine(text.substr(start, end - start), ++line, command, error);
-        EXPECT_GE(result, 0) << error;
-        if (result > 0) {
-            commands.push_back(command);
-        }
-        start = end + 1;
-    }
+    std::vector<ScriptCommand> commands = ParseTestScript(text);
     StartHeadlessScript(commands);
     ActiveBackend = BackendKind::Headless;
 }
