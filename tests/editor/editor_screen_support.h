@@ -43,4 +43,18 @@ inline void StartEditorScreenMachine() {
     InitKaldoConfig();
 }
 
+// The fixture the editor screen tests build on: skipped when the shipped
+// pictures are not built, else the machine above started. A derived SetUp
+// calls this one first and returns when IsSkipped().
+class EditorScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string missing = MissingShippedPicture();
+        if (!missing.empty()) {
+            GTEST_SKIP() << "the shipped " << missing << " is not built";
+        }
+        StartEditorScreenMachine();
+    }
+};
+
 #endif

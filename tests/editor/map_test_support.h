@@ -129,14 +129,13 @@ inline int DrawnMapPixels() {
     return count;
 }
 
-class MapScreenTest : public ::testing::Test {
+class MapScreenTest : public EditorScreenTest {
   protected:
     void SetUp() override {
-        std::string missing = MissingShippedPicture();
-        if (!missing.empty()) {
-            GTEST_SKIP() << "the shipped " << missing << " is not built";
+        EditorScreenTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        StartEditorScreenMachine();
         LoadCursors();
         LoadConfig();
         InitPreferences();

@@ -34,14 +34,13 @@ std::vector<uint8_t> ScreenImage(int x1, int y1, int x2, int y2) {
 }
 
 // The shipped pictures and font on a fresh 640x480 machine; C: is the build folder.
-class ScreenLayoutTest : public ::testing::Test {
+class ScreenLayoutTest : public EditorScreenTest {
   protected:
     void SetUp() override {
-        std::string missing = MissingShippedPicture();
-        if (!missing.empty()) {
-            GTEST_SKIP() << "the shipped " << missing << " is not built";
+        EditorScreenTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        StartEditorScreenMachine();
         InitTypeTables();
         InitLevelPresence();
         InitViewState();
