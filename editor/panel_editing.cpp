@@ -193,7 +193,8 @@ static void ShowHoverBox(int mx, int my, const std::vector<std::string>& lines, 
     GraphBar(mx + 1, y1 + 1, x2 - 1, my - 2);
     for (int j = 1; j <= n; j++) {
         int y = single ? my - 15 : my - 2 - 14 * j;
-        DrawGlyphText(int16_t(mx + 6), int16_t(y), lines[size_t(j - 1)]);
+        // The font's white ink on black, inverted: black text on the white fill.
+        DrawGlyphTextOp(int16_t(mx + 6), int16_t(y), lines[size_t(j - 1)], NotPut);
     }
     ShowMouse();
     WaitButtonsReleased();
