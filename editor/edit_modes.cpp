@@ -595,7 +595,7 @@ void StepSelection(int delta) {
     }
     HideMouse();
     const void* first = mode == 'S' && SectorSelection.head != nullptr ? SectorSelection.head->item
-                                                                        : Selection.head->item;
+                                                                       : Selection.head->item;
     int count = KindCount(mode);
     int n = ObjectNumber(mode, first) + delta;
     if (n <= 0) {
