@@ -8,7 +8,8 @@
 //             (drive C starts as the default set-up: the build's KALDO folder,
 //             the freedoom WADs as the games' main WADs, WADS\MAP01.WAD and
 //             both games compiled; skipped without freedoom), "stdout TEXT"
-//             (a line the program must print)
+//             (a line the program must print), "copy FROM TO" and "remove PATH"
+//             (files of drive C copied or removed before the run)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
@@ -47,6 +48,8 @@ struct E2eCase {
     std::vector<std::string> arguments;
     std::vector<std::string> output;
     std::string drive;
+    std::vector<std::pair<std::string, std::string>> copies;
+    std::vector<std::string> removals;
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -83,6 +86,11 @@ E2eCase ReadCase(const fs::path& file) {
             result.drive = rest;
         } else if (word == "stdout") {
             result.output.push_back(rest);
+        } else if (word == "copy") {
+            size_t gap = rest.find(' ');
+            result.copies.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
+        } else if (word == "remove") {
+            result.removals.push_back(rest);
         } else if (!word.empty() && word[0] != '#') {
             ADD_FAILURE() << file << ": unknown line " << line;
         }
@@ -190,33 +198,24 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// The default set-up's drive, prepared once per run of the tests by the
-// script ./run.sh uses; "" with the reason in why when it cannot be.
-fs::path FreedoomDrive(std::string& why) {
-    static fs::path prepared;
-    static std::string failure;
-    if (!prepared.empty() || !failure.empty()) {
-        why = failure;
-        return prepared;
-    }
+// Prepares the default set-up in `drive` with the script ./run.sh uses (each
+// case its own, so that cases may run side by side); false with the reason
+// in why when it cannot be.
+bool PrepareFreedoomDrive(const fs::path& drive, std::string& why) {
     if (!fs::exists("/usr/share/games/doom/freedoom2.wad") ||
         !fs::exists("/usr/share/games/doom/freedoom1.wad")) {
-        failure = "the freedoom WADs are not installed (Debian package freedoom)";
-        why = failure;
-        return prepared;
+        why = "the freedoom WADs are not installed (Debian package freedoom)";
+        return false;
     }
-    fs::path drive = fs::path(KALDO_BUILD_DIR) / "tests" / "e2e" / "freedoom-drive";
-    fs::remove_all(drive);
+    fs::path log = drive.string() + ".log";
     std::string command = "bash '" + std::string(KALDO_SOURCE_DIR) +
                           "/scripts/prepare_default_setup.sh' '" + KALDO_BUILD_DIR + "' '" +
-                          drive.string() + "' > '" + drive.string() + ".log' 2>&1";
+                          drive.string() + "' > '" + log.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
-        failure = "the default set-up could not be prepared: see " + drive.string() + ".log";
-        why = failure;
-        return prepared;
+        why = "the default set-up could not be prepared: see " + log.string();
+        return false;
     }
-    prepared = drive;
-    return prepared;
+    return true;
 }
 
 // Each shot of shots/ against the run's own, pixel for pixel.
@@ -259,16 +258,20 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     fs::create_directories(out);
     if (spec.drive == "freedoom") {
         std::string why;
-        fs::path prepared = FreedoomDrive(why);
-        if (prepared.empty()) {
+        if (!PrepareFreedoomDrive(drive, why)) {
             GTEST_SKIP() << why;
         }
-        fs::copy(prepared, drive, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     }
     fs::create_directories(drive);
     if (fs::exists(caseDir / "start")) {
         fs::copy(caseDir / "start", drive,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    for (const auto& [from, to] : spec.copies) {
+        fs::copy_file(drive / from, drive / to, fs::copy_options::overwrite_existing);
+    }
+    for (const std::string& path : spec.removals) {
+        fs::remove(drive / path);
     }
     fs::create_directories(drive / spec.cwd);
     std::string script = ReadFileBytes(caseDir / "script");
