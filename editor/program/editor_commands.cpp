@@ -6,6 +6,7 @@
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
+#include "editor/panel_editing.h"
 #include "editor/screen_layout.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
@@ -80,7 +81,7 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandRubberBand, "rubber band", false},
     {CommandDrag, "drag", false},
     {CommandCreate, "create", false},
-    {CommandEditPanelField, "edit a panel field", false},
+    {CommandEditPanelField, "edit a panel field", true},
     {CommandJoinVertices, "join vertices", false},
     {CommandSplitLines, "split lines", false},
     {CommandOrderLines, "order line numbers", false},
@@ -226,6 +227,9 @@ static void RunLiveCommand(const CommandRequest& request) {
         break;
     case CommandSelectThingsInSectors:
         SelectThingsInSelectedSectors();
+        break;
+    case CommandEditPanelField:
+        EditPanelFieldAtMouse();
         break;
     case CommandZoomIn:
         for (int k = 0; k < argument; k++) {
