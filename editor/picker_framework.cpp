@@ -41,6 +41,12 @@ void SwitchPickerTab(const PickerWindow& window, int oldTab, int newTab) {
     ShowMouse();
 }
 
+void PlacePickerCancel(PickerWindow& window, int x1, int y1, int x2, int y2, int textX, int textY) {
+    MakeRect(window.cancel, uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2));
+    window.cancelTextX = textX;
+    window.cancelTextY = textY;
+}
+
 void DrawPickerParts(const PickerWindow& window, int shownTab) {
     const Rect& list = window.list;
     DrawSunkenFrame(int16_t(list.x1), int16_t(list.y1), int16_t(list.x2), int16_t(list.y2));
@@ -515,10 +521,7 @@ static void DrawThingPicker(ThingPickerRun& run) {
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + 264), uint16_t(w.y1 + 219), uint16_t(w.x1 + 290),
              uint16_t(w.y1 + 245));
-    MakeRect(w.cancel, uint16_t(w.x1 + 324), uint16_t(w.y1 + 223), uint16_t(w.x1 + 380),
-             uint16_t(w.y1 + 243));
-    w.cancelTextX = 7;
-    w.cancelTextY = 5;
+    PlacePickerCancel(w, w.x1 + 324, w.y1 + 223, w.x1 + 380, w.y1 + 243, 7, 5);
     DrawPickerParts(w, run.category);
     ShowMouse();
     DrawThingList(run);

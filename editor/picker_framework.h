@@ -72,6 +72,8 @@ struct PickerEvent {
 // pressed here; the view events come only for a window with a view button.
 PickerEvent NextPickerEvent(PickerWindow& window);
 
+// Sets the window's "Cancel" button and its caption's offset from the button's corner.
+void PlacePickerCancel(PickerWindow& window, int x1, int y1, int x2, int y2, int textX, int textY);
 // The list frame sunken, the tabs (shownTab sunken), the picture-view button
 // and "Cancel" of a window whose corners are set. The picker's DrawXPicker
 // after DrawDialogFrame. The caller hides the mouse.

@@ -324,10 +324,7 @@ static void DrawTexturePicker(TexturePickerRun& run, const std::string& title) {
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + 303), uint16_t(w.y2 - 36), uint16_t(w.x1 + 329),
              uint16_t(w.y2 - 10));
-    MakeRect(w.cancel, uint16_t(w.x2 - 75), uint16_t(w.y2 - 32), uint16_t(w.x2 - 15),
-             uint16_t(w.y2 - 12));
-    w.cancelTextX = 9;
-    w.cancelTextY = 5;
+    PlacePickerCancel(w, w.x2 - 75, w.y2 - 32, w.x2 - 15, w.y2 - 12, 9, 5);
     DrawPickerParts(w, run.group);
     ShowMouse();
     DrawTextureList(run);

@@ -128,10 +128,7 @@ static void DrawLineTypePicker(LineTypePickerRun& run) {
         w.tabIcons[i] = 39 + i;
     }
     w.hasView = false;
-    MakeRect(w.cancel, uint16_t(w.x2 - 71), uint16_t(w.y2 - 31), uint16_t(w.x2 - 15),
-             uint16_t(w.y2 - 11));
-    w.cancelTextX = 7;
-    w.cancelTextY = 5;
+    PlacePickerCancel(w, w.x2 - 71, w.y2 - 31, w.x2 - 15, w.y2 - 11, 7, 5);
     DrawPickerParts(w, run.category);
     ShowMouse();
     DrawLineTypeList(run);
@@ -289,10 +286,7 @@ static void DrawSectorTypePicker(SectorTypePickerRun& run) {
              uint16_t(w.y1 + 203));
     w.tabCount = 0;
     w.hasView = false;
-    MakeRect(w.cancel, uint16_t(w.x1 + 224), uint16_t(w.y1 + 215), uint16_t(w.x1 + 280),
-             uint16_t(w.y1 + 235));
-    w.cancelTextX = 7;
-    w.cancelTextY = 5;
+    PlacePickerCancel(w, w.x1 + 224, w.y1 + 215, w.x1 + 280, w.y1 + 235, 7, 5);
     DrawPickerParts(w, 0);
     ShowMouse();
     DrawSectorTypeList(run);
@@ -471,10 +465,7 @@ static void DrawFlatPicker(FlatPickerRun& run, const std::string& title) {
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + width - 130), uint16_t(w.y1 + 305),
              uint16_t(w.x1 + width - 104), uint16_t(w.y1 + 331));
-    MakeRect(w.cancel, uint16_t(w.x1 + width - 80), uint16_t(w.y1 + 308),
-             uint16_t(w.x1 + width - 10), uint16_t(w.y1 + 328));
-    w.cancelTextX = 13;
-    w.cancelTextY = 5;
+    PlacePickerCancel(w, w.x1 + width - 80, w.y1 + 308, w.x1 + width - 10, w.y1 + 328, 13, 5);
     DrawPickerParts(w, 0);
     ShowMouse();
     DrawFlatList(run);
