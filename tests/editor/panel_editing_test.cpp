@@ -364,3 +364,43 @@ TEST_F(PanelEditingTest, ThingPanelRelativeMoveTypeAngleFlagsAndDefaults) {
     EXPECT_EQ(NewThingAngle, 90);
     ExpectSavedAndReadBackEqual();
 }
+
+TEST_F(PanelEditingTest, ShiftResetsTheLineTypeAndAHiddenThingLeavesTheSelection) {
+    if (!started) {
+        return;
+    }
+    LineDef* special = nullptr;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr && special == nullptr;
+         line = line->next) {
+        if (line->typeIndex != 1) {
+            special = line;
+        }
+    }
+    ASSERT_NE(special, nullptr);
+    LineDef* plain = LevelData.LineDefHead == special ? special->next : LevelData.LineDefHead;
+    ShowMode('L', {special, plain});
+    RunPanel(ShiftClickControl(11) + ClickRect(PanelApplyButton));
+    EXPECT_EQ(PanelControls[11].Value, 0);
+    EXPECT_EQ(special->typeIndex, 1);
+    EXPECT_EQ(plain->typeIndex, 1);
+    ObjectListClear(Selection);
+
+    // The filter hides deaf things: once "Set" makes the first thing deaf,
+    // it leaves the selection and the panel is emptied; the defaults for the
+    // next thing are still taken from it.
+    Thing* a = NthRecord(LevelData.ThingHead, 1);
+    Thing* b = NthRecord(LevelData.ThingHead, 2);
+    a->flags = uint16_t(a->flags & ~8u);
+    b->flags = uint16_t(b->flags & ~8u);
+    ThingFilter.on = true;
+    ThingFilter.match[5] = true;
+    ThingFilter.value[5] = false;
+    ShowMode('T', {a, b});
+    RunPanel(ClickControl(19) + ClickRect(PanelApplyButton));
+    EXPECT_NE(a->flags & 8u, 0u);
+    EXPECT_NE(b->flags & 8u, 0u);
+    EXPECT_EQ(Selection.count, 0);
+    EXPECT_NE(NewThingFlags & 8u, 0u);
+    InitThingFilter();
+    ExpectSavedAndReadBackEqual();
+}
