@@ -39,6 +39,12 @@ std::string Click(int x, int y) {
            "\nwait 30\ndown left\nwait 30\nup left\nwait 50\n";
 }
 
+// The left button held at (x, y) for three seconds.
+std::string Held(int x, int y) {
+    return "move " + std::to_string(x) + " " + std::to_string(y) +
+           "\ndown left\nwait 3000\nup left\nwait 50\n";
+}
+
 std::string FileRow(int r) {
     return Click(FilePaneX + 30, RowY(FilePaneY, r));
 }
@@ -217,13 +223,8 @@ TEST_F(FileSelectorTest, ScrollingTheFilePane) {
         {FileDownPage + FileDownPage + FileUpPage + FileRow(0), "LEVEL06"},
         {FileDownPage + FileUpPage + FileUpPage + FileUpArrow + FileRow(0), "LEVEL01"},
         // Held: the list runs on until the last file stands at the bottom, and back.
-        {"move " + std::to_string(FilePaneX + 122) + " " + std::to_string(FilePaneY + 100) +
-             "\ndown left\nwait 3000\nup left\nwait 50\n" + FileRow(0),
-         "LEVEL16"},
-        {FileDownPage + "move " + std::to_string(FilePaneX + 122) + " " +
-             std::to_string(FilePaneY + 8) + "\ndown left\nwait 3000\nup left\nwait 50\n" +
-             FileRow(0),
-         "LEVEL01"},
+        {Held(FilePaneX + 122, FilePaneY + 100) + FileRow(0), "LEVEL16"},
+        {FileDownPage + Held(FilePaneX + 122, FilePaneY + 8) + FileRow(0), "LEVEL01"},
     };
     for (const Case& c : cases) {
         std::string path;
@@ -252,13 +253,8 @@ TEST_F(FileSelectorTest, ScrollingTheDirectoryPane) {
         {DirDownPage + DirDownPage + DirUpPage + DirRow(0), "S05"},
         {DirDownPage + DirUpPage + DirUpPage + DirUpArrow + DirRow(3), "S01"},
         // Held: the pane runs on until the last entry stands at the bottom, and back.
-        {"move " + std::to_string(DirPaneX + 122) + " " + std::to_string(DirPaneY + 80) +
-             "\ndown left\nwait 3000\nup left\nwait 50\n" + DirRow(0),
-         "S13"},
-        {DirDownPage + "move " + std::to_string(DirPaneX + 122) + " " +
-             std::to_string(DirPaneY + 8) + "\ndown left\nwait 3000\nup left\nwait 50\n" +
-             DirRow(3),
-         "S01"},
+        {Held(DirPaneX + 122, DirPaneY + 80) + DirRow(0), "S13"},
+        {DirDownPage + Held(DirPaneX + 122, DirPaneY + 8) + DirRow(3), "S01"},
     };
     for (const Case& c : cases) {
         DosChangeDirectory("C:\\DOOM\\BIG");
