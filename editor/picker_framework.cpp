@@ -709,6 +709,10 @@ static bool ThingListClick(ThingPickerRun& run, int x, int y) {
 }
 
 void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
+    accepted = false;
+    if (ThingTypeCount < 1) {
+        return;
+    }
     ThingPickerRun run{};
     FindThingEntry(number, run.entry, run.category);
     int16_t openValue = PanelControls[5].Value;
@@ -716,7 +720,6 @@ void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
     DrawThingPicker(run);
     HighlightThingEntry(run);
     run.window.clickStamp = TimeOfDay();
-    accepted = false;
     bool done = false;
     bool redrawMap = true;
     while (!done) {

@@ -191,6 +191,10 @@ static bool LineTypeListClick(LineTypePickerRun& run, int x, int y) {
 }
 
 void PickLineType(int16_t& number, int16_t& index, bool& accepted) {
+    accepted = false;
+    if (LineTypeCount < 1) {
+        return;
+    }
     PushHelpTopic("ltypes");
     LineTypePickerRun run{};
     FindLineTypeEntry(number, run.entry, run.category);
@@ -199,7 +203,6 @@ void PickLineType(int16_t& number, int16_t& index, bool& accepted) {
     DrawLineTypePicker(run);
     HighlightLineTypeEntry(run);
     run.window.clickStamp = TimeOfDay();
-    accepted = false;
     bool done = false;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
