@@ -341,17 +341,22 @@ TEST_P(GamePickerTest, TexturePreviewMovesTheWallBoxAndSettlesOffsets) {
     int H = TextureTable[texture].height;
     int shownHeight = H <= 64 ? 2 * H : H;
     ASSERT_LT(shownHeight, 150) << "the test clicks below the texture";
+    WindowSpot w = CentredWindow(470, 288);
+    WindowSpot cancel{w.x2 - 75, w.y2 - 32, w.x2 - 15, w.y2 - 12};
     // In the preview: the crosshair onto the texture shows the box; a click
     // there moves the box's corner to it; SHIFT+LEFT at x offset 0 gives W - 1;
     // a click on the pegging button below the texture switches the pegging.
     Script("key V\nwait 20\n" + MoveTo(10, 20) + "shot " + ShotPath("preview" + Suffix()) + "\n" +
            ClickHere() + MoveTo(0, 20) + ClickHere() + "shift on\nkey LEFT\nshift off\n" +
-           MoveTo(45, 186) + ClickHere() + "key ENTER\nwait 20\nkey ESC\n");
+           MoveTo(45, 186) + ClickHere() + "key ENTER\nwait 20\n" +
+           MoveTo(cancel.x1 + 10, cancel.y1 + 10) + ClickHere());
     bool accepted = true;
     std::string result = name;
     PickTexture(4, "Right Side: Normal Wall Texture", result, accepted);
     EXPECT_FALSE(accepted);
-    // ESC puts the offsets and the pegging back.
+    // "Cancel" puts the name, the offsets and the pegging back.
+    EXPECT_EQ(result, name);
+    EXPECT_EQ(PanelControls[4].Text, name);
     EXPECT_EQ(PanelControls[1].Value, startX);
     EXPECT_EQ(PanelControls[2].Value, startY);
     EXPECT_EQ(PanelControls[17].Value, startPeg);
