@@ -104,11 +104,11 @@ PickerEvent NextPickerEvent(PickerWindow& window) {
             result.action = PickerAcceptPushed;
             break;
         case ClickCancel:
-            PressPickerButton(window.cancel);
+            PressButton(window.cancel);
             result.action = PickerCancel;
             break;
         case ClickView:
-            PressPickerButton(window.view);
+            PressButton(window.view);
             result.action = PickerView;
             break;
         case ClickTab:
@@ -125,14 +125,18 @@ PickerEvent NextPickerEvent(PickerWindow& window) {
     return result;
 }
 
-void PressPickerButton(const Rect& button) {
-    HideMouse();
-    DrawSunkenFrameRect(button);
-    ShowMouse();
-    WaitButtonsReleased();
-    HideMouse();
-    DrawRaisedFrameRect(button);
-    ShowMouse();
+bool PickerEnds(const PickerEvent& event, bool& accepted) {
+    switch (event.action) {
+    case PickerAccept:
+    case PickerAcceptPushed:
+        accepted = true;
+        return true;
+    case PickerCancel:
+        accepted = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool PickerDoubleClick(PickerWindow& window) {
@@ -724,20 +728,10 @@ void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
     bool redrawMap = true;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
+        done = PickerEnds(event, accepted);
         switch (event.action) {
-        case PickerNothing:
-            break;
         case PickerAcceptPushed:
             redrawMap = !PointInRect(ScreenPoint{event.x, event.y}, PanelApplyButton);
-            accepted = true;
-            done = true;
-            break;
-        case PickerAccept:
-            accepted = true;
-            done = true;
-            break;
-        case PickerCancel:
-            done = true;
             break;
         case PickerView:
             ViewThingPicture(run);
@@ -758,6 +752,8 @@ void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
             } else {
                 MoveThingEntry(run, ThingKeyEntry(run, event.key));
             }
+            break;
+        default:
             break;
         }
     }

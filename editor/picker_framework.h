@@ -68,12 +68,16 @@ struct PickerEvent {
     std::string key; // picker_framework: PickerKey's key name
 };
 
-// The next event of a picker in the terms above. The buttons are drawn
-// pressed here; the view events come only for a window with a view button.
+// The next event of a picker in the terms above. "Cancel" and the view
+// button are drawn pressed here (PressButton); the view events come only for a window with a view
+// button.
 PickerEvent NextPickerEvent(PickerWindow& window);
 
 // Sets the window's "Cancel" button and its caption's offset from the button's corner.
 void PlacePickerCancel(PickerWindow& window, int x1, int y1, int x2, int y2, int textX, int textY);
+// True when the event ends the picker: accepted true for ENTER and a click
+// outside the window, false for a cancel.
+bool PickerEnds(const PickerEvent& event, bool& accepted);
 // The list frame sunken, the tabs (shownTab sunken), the picture-view button
 // and "Cancel" of a window whose corners are set. The picker's DrawXPicker
 // after DrawDialogFrame. The caller hides the mouse.
@@ -84,8 +88,6 @@ void DrawPickerTab(const PickerWindow& window, int tab, bool pressed);
 void SwitchPickerTab(const PickerWindow& window, int oldTab, int newTab);
 // The place of point (x, y) in the window; tab is set for ClickTab.
 PickerClickPlace PickerClickAt(const PickerWindow& window, int x, int y, int& tab);
-// "Cancel" or the view button pressed: sunken until the buttons are released, then raised.
-void PressPickerButton(const Rect& button);
 // The double-click test of a click in the list: true when fewer than 20
 // hundredths passed since the last one; else the stamp becomes now.
 bool PickerDoubleClick(PickerWindow& window);

@@ -739,17 +739,8 @@ void PickTexture(int control, const std::string& title, std::string& name, bool&
     bool done = false;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
+        done = PickerEnds(event, accepted);
         switch (event.action) {
-        case PickerNothing:
-            break;
-        case PickerAccept:
-        case PickerAcceptPushed:
-            accepted = true;
-            done = true;
-            break;
-        case PickerCancel:
-            done = true;
-            break;
         case PickerView:
             if (PreviewableTexture(run.entry)) {
                 ViewTexturePicture(run, title);
@@ -771,6 +762,8 @@ void PickTexture(int control, const std::string& title, std::string& name, bool&
             } else {
                 MoveTextureEntry(run, TextureKeyEntry(run.entry, run.group, event.key));
             }
+            break;
+        default:
             break;
         }
     }

@@ -206,15 +206,8 @@ void PickLineType(int16_t& number, int16_t& index, bool& accepted) {
     bool done = false;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
+        done = PickerEnds(event, accepted);
         switch (event.action) {
-        case PickerAccept:
-        case PickerAcceptPushed:
-            accepted = true;
-            done = true;
-            break;
-        case PickerCancel:
-            done = true;
-            break;
         case PickerTab:
             SelectLineTypeCategory(run, event.tab);
             break;
@@ -230,8 +223,7 @@ void PickLineType(int16_t& number, int16_t& index, bool& accepted) {
                 MoveLineTypeEntry(run, LineTypeKeyEntry(run, event.key));
             }
             break;
-        case PickerNothing:
-        case PickerView:
+        default:
             break;
         }
     }
@@ -547,15 +539,8 @@ void PickFlat(int control, const std::string& title, std::string& name, bool& ac
     bool done = false;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
+        done = PickerEnds(event, accepted);
         switch (event.action) {
-        case PickerAccept:
-        case PickerAcceptPushed:
-            accepted = true;
-            done = true;
-            break;
-        case PickerCancel:
-            done = true;
-            break;
         case PickerView:
             ViewFlatPicture(run, title);
             break;
@@ -573,8 +558,7 @@ void PickFlat(int control, const std::string& title, std::string& name, bool& ac
         case PickerKey:
             MoveFlatEntry(run, FlatKeyEntry(run.entry, event.key));
             break;
-        case PickerNothing:
-        case PickerTab:
+        default:
             break;
         }
     }
