@@ -197,7 +197,8 @@ TEST_F(HeadlessScriptTest, ClickHoldsTheButtonLongEnoughToBeSeen) {
             }
         }
     }
-    std::vector<uint16_t> expected = {1, 0, 2, 0};
+    // Each click moves first, then presses, then lets go.
+    std::vector<uint16_t> expected = {0, 1, 0, 2, 0};
     EXPECT_EQ(states, expected);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 6);
