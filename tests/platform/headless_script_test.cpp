@@ -9,12 +9,12 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
-#include "tests/platform/script_test_support.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"
 #include "platform/video.h"
+#include "tests/platform/script_test_support.h"
 
 namespace {
 
