@@ -25,9 +25,6 @@ class PanelProgramTest : public EditorProgramTest {
     }
     // Hands every event of the script to the main loop until its closing ALT-X.
     void RunLoop(const std::string& script) {
-        // Start-up leaves the driver's range of the text screen (y 0-199);
-        // the panel's lower half needs the whole screen.
-        SetMouseLimits(0, 0, ScreenMaxX, ScreenMaxY);
         Script(script + "key ALT-X\nwait 3600000\n");
         for (InputEvent event = NextEvent(); event != "ALT-X"; event = NextEvent()) {
             HandleMainLoopEvent(event);
