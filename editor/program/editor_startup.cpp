@@ -5,6 +5,7 @@
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
+#include "editor/panel_editing.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
 #include "editor/program/main_loop.h"
@@ -79,6 +80,7 @@ void InitEditorUnits() {
     InitHelpUnit();
     InitDialogControls();
     InitPanelState();
+    InitPanelEditing();
     InitEditModes();
     InitViewState();
     InitMapView();
