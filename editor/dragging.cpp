@@ -93,8 +93,10 @@ struct Drag {
     std::vector<LineDef*> attached; // lines with an end among them, each once
     std::vector<Thing*> things;     // moved things, each once
     std::vector<LineDef*> related;  // lines and sectors: shown until the first movement
-    int32_t snapDx, snapDy;         // the last SPACE offset
-    bool snapUsed;                  // SPACE has moved the set in this drag
+    std::vector<int16_t> startPoints; // x, y of each moved vertex, then of each moved thing
+    bool wasModified;                 // LevelModified at the click
+    int32_t snapDx, snapDy;           // the last SPACE offset
+    bool snapUsed;                    // SPACE has moved the set in this drag
 };
 
 const ObjectList& ModeList(char mode) {
@@ -207,6 +209,34 @@ void AddVertex(Drag& d, std::unordered_set<const Vertex*>& seen, Vertex* vertex)
     }
 }
 
+// Where the moved set stands before it moves, for ESC.
+void RecordStartPoints(Drag& d) {
+    for (const Vertex* v : d.vertices) {
+        d.startPoints.push_back(v->x);
+        d.startPoints.push_back(v->y);
+    }
+    for (const Thing* t : d.things) {
+        d.startPoints.push_back(t->x);
+        d.startPoints.push_back(t->y);
+    }
+}
+
+// ESC: every moved record back where it stood, the star as it was.
+void PutBack(Drag& d) {
+    size_t k = 0;
+    for (Vertex* v : d.vertices) {
+        v->x = d.startPoints[k++];
+        v->y = d.startPoints[k++];
+    }
+    for (Thing* t : d.things) {
+        t->x = d.startPoints[k++];
+        t->y = d.startPoints[k++];
+    }
+    if (!d.wasModified) {
+        ClearLevelModified();
+    }
+}
+
 // The moved vertices (or things) of the mode and the lines attached to them.
 void GatherMovedSets(Drag& d) {
     if (d.gathered) {
@@ -222,6 +252,7 @@ void GatherMovedSets(Drag& d) {
                 d.things.push_back(thing);
             }
         }
+        RecordStartPoints(d);
         return;
     }
     if (d.mode == 'V') {
@@ -259,6 +290,7 @@ void GatherMovedSets(Drag& d) {
         }
         ClearPtrList(inside);
     }
+    RecordStartPoints(d);
 }
 
 void DrawAttachedSegments(const Drag& d) {
@@ -557,8 +589,15 @@ void RunDrag(char mode) {
         PushBackEvent("MNone");
     }
 
+    d.wasModified = LevelModified;
     for (;;) {
         InputEvent event = NextEvent();
+        if (event == "ESC") {
+            if (d.gathered) {
+                PutBack(d);
+            }
+            break;
+        }
         ReadSnappedMouse(d);
         if (event == "LEFT" || event == "RIGHT") {
             d.lastX = d.curX + (event == "LEFT" ? 1 : -1);
