@@ -12,6 +12,7 @@
 #include "level/object_list.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
@@ -261,6 +262,20 @@ void SelectInside(const MapRange& r, bool adding) {
 
 } // namespace
 
+// ESC pressed while ALT is held reaches the buffer as ALT-ESC, a word the
+// plain key services drop unseen; while the band runs its make code is taken
+// for ESC instead.
+static RawKeyHook BandSavedKeyHook = nullptr;
+
+static void BandKeyHook(uint8_t code) {
+    if (BandSavedKeyHook != nullptr) {
+        BandSavedKeyHook(code);
+    }
+    if (code == ScanEsc && (PcKeyHeld(ScanAlt, false) || PcKeyHeld(ScanAlt, true))) {
+        PushBackEvent("ESC");
+    }
+}
+
 void RubberBandSelect() {
     uint16_t mx = 0;
     uint16_t my = 0;
@@ -280,6 +295,7 @@ void RubberBandSelect() {
     ShowMouse();
     bool drawn = false;
     InputEvent event;
+    BandSavedKeyHook = SetRawKeyHook(BandKeyHook);
     for (;;) {
         event = NextEvent();
         if (event == "MMove") {
@@ -300,6 +316,7 @@ void RubberBandSelect() {
             break;
         }
     }
+    SetRawKeyHook(BandSavedKeyHook);
     bool select = event != "ESC" && event != "MBoth";
     bool adding = ShiftPressed() != 0;
     HideMouse();
