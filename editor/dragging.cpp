@@ -590,12 +590,14 @@ void RunDrag(char mode) {
     }
 
     d.wasModified = LevelModified;
+    bool cancelled = false;
     for (;;) {
         InputEvent event = NextEvent();
         if (event == "ESC") {
             if (d.gathered) {
                 PutBack(d);
             }
+            cancelled = true;
             break;
         }
         ReadSnappedMouse(d);
@@ -644,6 +646,10 @@ void RunDrag(char mode) {
     }
     HighlightHoverObject(mode, HoverObject, nullptr);
     ShowMouse();
+    if (cancelled) {
+        // The button still held must not start the next drag.
+        WaitButtonsReleased();
+    }
 }
 
 } // namespace
