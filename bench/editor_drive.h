@@ -1,6 +1,7 @@
 // The editor's drive for the benchmarks that run the editor itself in their
-// process: the default set-up with freedoom2 MAP12 as the last file, and a
-// fresh headless machine as kaldo starts with an argument.
+// process: the default set-up with freedoom2 MAP12 as the last file, a
+// fresh headless machine as kaldo starts with an argument, and the editor
+// started on them.
 #ifndef KALDO_BENCH_EDITOR_DRIVE_H
 #define KALDO_BENCH_EDITOR_DRIVE_H
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/program/editor_startup.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
@@ -82,6 +84,22 @@ inline void StartMachine() {
     ParseScriptLine("wait 1", 2, commands[1], error);
     StartHeadlessScript(commands);
     ActiveBackend = BackendKind::Headless;
+}
+
+// The editor started once in the program on the drive above (the benchmarks
+// after the first share it); false, the benchmark skipped, without the drive.
+inline bool StartEditorOnce(benchmark::State& state) {
+    static bool started = false;
+    if (!PrepareDrive(state)) {
+        return false;
+    }
+    if (!started) {
+        StartMachine();
+        InitEditorUnits();
+        StartUp();
+        started = true;
+    }
+    return true;
 }
 
 #endif

@@ -49,23 +49,8 @@ void BM_EditorStartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorStartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The editor started once for the redraw and pick benchmarks.
-bool StartEditor(benchmark::State& state) {
-    static bool started = false;
-    if (!PrepareDrive(state)) {
-        return false;
-    }
-    if (!started) {
-        StartMachine();
-        InitEditorUnits();
-        StartUp();
-        started = true;
-    }
-    return true;
-}
-
 void BM_LoadMap12Alone(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     SetEditMode('N');
@@ -78,7 +63,7 @@ void BM_LoadMap12Alone(benchmark::State& state) {
 }
 
 void BM_RedrawMap12AtFit(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     ZoomToMap();
@@ -89,7 +74,7 @@ void BM_RedrawMap12AtFit(benchmark::State& state) {
 }
 
 void BM_HoverPickAtMouse(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     ZoomToMap();

@@ -35,15 +35,8 @@ constexpr int FramesPerRun = 100;
 
 // The editor started once on MAP12, the view fitted to the level.
 bool StartEditor(benchmark::State& state) {
-    static bool started = false;
-    if (!PrepareDrive(state)) {
+    if (!StartEditorOnce(state)) {
         return false;
-    }
-    if (!started) {
-        StartMachine();
-        InitEditorUnits();
-        StartUp();
-        started = true;
     }
     ZoomToMap();
     return true;
