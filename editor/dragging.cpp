@@ -628,7 +628,7 @@ void RunDrag(char mode) {
     if (linesOrSectors && d.first) {
         DrawRelatedLines(d);
     }
-    if (!d.moved && d.wasSelected) {
+    if (!d.moved && d.wasSelected && !cancelled) {
         SelectOnly(mode, d.clicked);
     }
     if (d.moved) {

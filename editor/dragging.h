@@ -5,7 +5,8 @@
 // things, the SPACE snap, drawing the moved set in XOR so that a second
 // drawing removes it, and redraws the map once the button is let go. A
 // click without movement leaves the clicked object the only one selected;
-// ESC ends the drag with every moved record back where it stood.
+// ESC ends the drag with every moved record back where it stood and the
+// selection as it was then.
 // No step moves any coordinate to +-30000 or beyond: such a step is refused
 // on its axis, for the whole set, with the error tone.
 //

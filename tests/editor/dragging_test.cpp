@@ -469,9 +469,16 @@ TEST_F(DraggingTest, EscapeLeavesEveryRecordAsItWas) {
         EXPECT_EQ(LevelPoints(), before);
         EXPECT_FALSE(LevelModified);
         EXPECT_EQ(MapWindowPixels(), screen);
-        // Nothing moves after ESC, though the button was still held.
         EXPECT_EQ(SelectedObjectCount(), 1);
     }
+    // ESC before any movement keeps a selection of several as it was.
+    ObjectListClear(Selection);
+    EditMode = 'V';
+    Select(rooms.vertices[0]);
+    Select(rooms.vertices[1]);
+    ShowMode('V', rooms.vertices[1]);
+    RunPressed(128, 0, rooms.vertices[1], "key ESC\nwait 50\nup left\nwait 50\n", DragVertices);
+    EXPECT_EQ(Selection.count, 2);
 }
 
 // On a real level: every drag moves what it should by the mouse's travel,
