@@ -5,7 +5,6 @@
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
-#include "editor/panel_editing.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
 #include "editor/program/main_loop.h"
@@ -80,7 +79,6 @@ void InitEditorUnits() {
     InitHelpUnit();
     InitDialogControls();
     InitPanelState();
-    InitPanelEditing();
     InitEditModes();
     InitViewState();
     InitMapView();
