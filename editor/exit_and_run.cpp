@@ -100,16 +100,9 @@ std::vector<std::string> ExtraFileWords() {
     return words;
 }
 
-// A name without drive or root is taken from the current file's directory,
-// where its view file named it.
-static std::string ExtraFilePath(const std::string& word) {
-    bool anchored = (word.size() >= 2 && word[1] == ':') || (!word.empty() && word[0] == '\\');
-    return anchored ? word : JoinDosPath(DirectoryPart(CurrentFileName), word);
-}
-
 std::string RefusedExtraFile() {
     for (const std::string& word : ExtraFileWords()) {
-        if (word[0] == '-' || !IsHandOverFileName(word) || !FileExists(ExtraFilePath(word))) {
+        if (word[0] == '-' || !IsHandOverFileName(word) || !FileExists(ExtraFileLocation(word, CurrentFileName))) {
             return word;
         }
     }

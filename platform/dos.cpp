@@ -1059,3 +1059,27 @@ std::string DosDriveHostFolder(uint8_t drive) {
     }
     return Drives[drive == 0 ? CurrentDriveIndex : drive - 1].host_root;
 }
+
+uint16_t DosHostPath(const std::string& path, std::string* host_path) {
+    DosParsedPath parsed;
+    std::string host_dir;
+    host_path->clear();
+    uint16_t error = ResolveParent(path, false, &parsed, &host_dir);
+    if (error != DosOk) {
+        return error;
+    }
+    if (parsed.last.empty()) {
+        *host_path = host_dir;
+        return DosOk;
+    }
+    if (!parsed.last_valid) {
+        return DosPathNotFound;
+    }
+    DosHostEntry entry;
+    if (FindDosHostEntry(host_dir, parsed.last_upper, &entry)) {
+        *host_path = JoinHost(host_dir, entry.host_name);
+    } else {
+        *host_path = JoinHost(host_dir, GivenName(parsed));
+    }
+    return DosOk;
+}

@@ -179,4 +179,10 @@ DosVersionNumber DosVersion();
 // The host folder a present drive stands for (for messages and tests); empty when absent.
 std::string DosDriveHostFolder(uint8_t drive);
 
+// The host path a DOS path stands for, for handing a file to a host program
+// (the launcher's node builder and game): an existing entry's host name, or
+// for a name not there yet the host name DosCreateFile would give it; a
+// directory path gives its folder. 3 bad path or name, or an absent drive.
+uint16_t DosHostPath(const std::string& path, std::string* host_path);
+
 #endif
