@@ -102,7 +102,8 @@ std::vector<std::string> ExtraFileWords() {
 
 std::string RefusedExtraFile() {
     for (const std::string& word : ExtraFileWords()) {
-        if (word[0] == '-' || !IsHandOverFileName(word) || !FileExists(ExtraFileLocation(word, CurrentFileName))) {
+        if (word[0] == '-' || !IsHandOverFileName(word) ||
+            !FileExists(ExtraFileLocation(word, CurrentFileName))) {
             return word;
         }
     }
@@ -183,36 +184,39 @@ static bool HasPlayerStart() {
 // The first check the level fails, as its box; false when it passes them all.
 static bool RefusePlay() {
     if (Game == "1" && !FileExists(GameMainWadPath(1))) {
-        ReportError("Run Error", "Doom is not in the path you|specified in the SETUP program.",
-                    " Oh ");
+        ReportFileBox("Run Error", "Doom is not in the path you|specified in the SETUP program.",
+                      " Oh ");
         return true;
     }
     if (Game == "2" && !FileExists(GameMainWadPath(2))) {
-        ReportError("Run Error", "Doom ][ is not in the path you|specified in the SETUP program.",
-                    " Oh ");
+        ReportFileBox("Run Error", "Doom ][ is not in the path you|specified in the SETUP program.",
+                      " Oh ");
         return true;
     }
     if (!HasPlayerStart()) {
-        ReportError("Run Error", "There is no Player 1 Start thing|on this level!", "Oops!");
+        ReportFileBox("Run Error", "There is no Player 1 Start thing|on this level!", "Oops!");
         return true;
     }
     if (LevelData.SectorCount == 0) {
-        ReportError("Run Error", "There are no sectors defined|for this map!", "Oops!");
+        ReportFileBox("Run Error", "There are no sectors defined|for this map!", "Oops!");
         return true;
     }
     if (IsUntitledFile(CurrentFileName)) {
-        ReportError("Name That Wad", "Give the file a name before you|try to run it.", "Oh, sorry");
+        ReportFileBox("Name That Wad", "Give the file a name before you|try to run it.",
+                      "Oh, sorry");
         return true;
     }
     std::string refused = RefusedExtraFile();
     if (!refused.empty()) {
-        ReportError("Run Error",
-                    "The extra file " + refused + "|is not a file the game|can be given.", " Oh ");
+        ReportFileBox("Run Error",
+                      "The extra file " + refused + "|is not a file the game|can be given.",
+                      " Oh ");
         return true;
     }
     bool gamePath = IsHandOverPath(Game == "1" ? DoomPath : Doom2Path);
     if (!gamePath || !IsHandOverPath(KaldoPath)) {
-        ReportError("Run Error", "The game or KALDO path in|KALDO.INI is not a DOS path.", " Oh ");
+        ReportFileBox("Run Error", "The game or KALDO path in|KALDO.INI is not a DOS path.",
+                      " Oh ");
         return true;
     }
     return false;

@@ -33,6 +33,22 @@
 #include "ui/saved_regions.h"
 #include "ui/sound_unit.h"
 
+std::string FileCommandBox;
+
+void ReportFileBox(const std::string& title, const std::string& text, const std::string& label) {
+    FileCommandBox = title;
+    ReportError(title, text, label);
+}
+
+bool AskFileQuestion(const std::string& title, const std::string& text, const std::string& no,
+                     const std::string& yes) {
+    FileCommandBox = title;
+    RequestBackgroundSave();
+    bool answer = AskQuestion(title, text, no, yes, false, 0, 0);
+    RestoreBackground();
+    return answer;
+}
+
 const char* const SkillNames[6] = {
     "",          "I'm Too Young To Die", "Hey, Not Too Rough", "Hurt Me Plenty", "Ultra-Violence",
     "Nightmare!"};
@@ -141,10 +157,8 @@ static bool MayDropChanges() {
     if (!LevelModified) {
         return true;
     }
-    RequestBackgroundSave();
-    bool drop = AskQuestion("Warning!", "The current level|hasn't been saved.", "Cancel",
-                            "Lose the arm", false, 0, 0);
-    RestoreBackground();
+    bool drop = AskFileQuestion("Warning!", "The current level|hasn't been saved.", "Cancel",
+                                "Lose the arm");
     return drop;
 }
 
@@ -195,16 +209,13 @@ void OpenOrReload(bool reload) {
         }
     }
     if (!FileExists(name)) {
-        ReportError("File Error", "File not found.", " Oh ");
+        ReportFileBox("File Error", "File not found.", " Oh ");
         RedrawMapAndSelection();
         return;
     }
     bool goOn = true;
     if (reload) {
-        RequestBackgroundSave();
-        goOn = AskQuestion("Reload Map", "Abandon changes and reload?", ">Cancel", "Reload", false,
-                           0, 0);
-        RestoreBackground();
+        goOn = AskFileQuestion("Reload Map", "Abandon changes and reload?", ">Cancel", "Reload");
     } else if (LevelModified) {
         RedrawMapAndSelection();
         goOn = MayDropChanges();
@@ -370,7 +381,7 @@ static int RunLevelGrid() {
 
 void OpenMap() {
     if (MapsInFile <= 1) {
-        ReportError(" Open Map ", "This file only contains one map.", " OK ");
+        ReportFileBox(" Open Map ", "This file only contains one map.", " OK ");
         return;
     }
     if (!MayDropChanges()) {
@@ -402,8 +413,8 @@ void OpenMap() {
 
 void ShowSaveError() {
     PushHelpTopic("saveerr");
-    ReportError("Error Saving File!", "An I/O error occurred when|saving the file to disk.",
-                " Dagnabbit! ");
+    ReportFileBox("Error Saving File!", "An I/O error occurred when|saving the file to disk.",
+                  " Dagnabbit! ");
     PopHelpTopic();
 }
 
@@ -426,14 +437,12 @@ void SaveAs() {
     bool chosen = FileDialog("Save File", "Save", name, CurrentFileName);
     bool goOn = chosen;
     if (goOn && name.size() >= 12 && IsUntitledFile(name.substr(name.size() - 12))) {
-        ReportError("Error!", "Invalid file name.", " OK ");
+        ReportFileBox("Error!", "Invalid file name.", " OK ");
         goOn = false;
     }
     if (goOn && FileExists(name)) {
-        RequestBackgroundSave();
-        goOn = AskQuestion("Warning!", "That file already exists!|Replace it?", "Cancel", "Replace",
-                           false, 0, 0);
-        RestoreBackground();
+        goOn = AskFileQuestion("Warning!", "That file already exists!|Replace it?", "Cancel",
+                               "Replace");
     }
     bool buildNodes = false;
     if (goOn) {
@@ -472,13 +481,11 @@ void Save() {
         return;
     }
     if (MapsInFile >= 2) {
-        RequestBackgroundSave();
         bool saveAs =
-            AskQuestion("Whoa!",
-                        "This file contains " + IntToText(MapsInFile) + " maps!|" +
-                            "Save under a new name, or you'll|" + "lose all except this one!",
-                        ">Cancel", "Save As", false, 0, 0);
-        RestoreBackground();
+            AskFileQuestion("Whoa!",
+                            "This file contains " + IntToText(MapsInFile) + " maps!|" +
+                                "Save under a new name, or you'll|" + "lose all except this one!",
+                            ">Cancel", "Save As");
         if (saveAs) {
             SaveAs();
         }

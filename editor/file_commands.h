@@ -12,6 +12,10 @@
 
 #include <string>
 
+// The title of the last box a file command or the play command showed; ""
+// when none since it was last emptied. The tests read it.
+extern std::string FileCommandBox;
+
 // The five skill names of Run WAD Options, [1..5]; [0] unused.
 extern const char* const SkillNames[6];
 
@@ -67,6 +71,12 @@ void QuickSave();
 
 // The failed-save box: "Error Saving File!", help topic "saveerr".
 void ShowSaveError();
+
+// ReportError and AskQuestion over a saved background, noting the title in
+// FileCommandBox. The file commands, the game switch and the play command.
+void ReportFileBox(const std::string& title, const std::string& text, const std::string& label);
+bool AskFileQuestion(const std::string& title, const std::string& text, const std::string& no,
+                     const std::string& yes);
 
 // The Save Options dialog: the level (episode and map for Doom, the map
 // number for Doom II) and Build Nodes. True for OK or ENTER, with

@@ -128,12 +128,10 @@ void SwitchGame(int target) {
     std::string oldGame = Game;
     Game = target == 1 ? "1" : "2";
     if (MapHasObjects()) {
-        RequestBackgroundSave();
-        bool convert = AskQuestion("Mode Change",
-                                   target == 2 ? "Convert current Doom map|to Doom ][ format?"
-                                               : "Convert current Doom ][|map to Doom format?",
-                                   "> No ", " Convert ", false, 0, 0);
-        RestoreBackground();
+        bool convert = AskFileQuestion("Mode Change",
+                                       target == 2 ? "Convert current Doom map|to Doom ][ format?"
+                                                   : "Convert current Doom ][|map to Doom format?",
+                                       "> No ", " Convert ");
         if (convert) {
             std::vector<int16_t> gameNumbers;
             std::vector<uint8_t> categories;

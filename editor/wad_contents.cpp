@@ -1,5 +1,7 @@
 #include "editor/wad_contents.h"
 
+#include "editor/file_commands.h"
+
 #include "level/wad_reader.h"
 #include "platform/dos.h"
 #include "ui/file_util.h"
@@ -126,8 +128,6 @@ bool MayReplaceWad(const std::string& fileName) {
     if (text.empty()) {
         return true;
     }
-    RequestBackgroundSave();
-    bool replace = AskQuestion("Warning!", text, ">Cancel", "Replace", false, 0, 0);
-    RestoreBackground();
+    bool replace = AskFileQuestion("Warning!", text, ">Cancel", "Replace");
     return replace;
 }
