@@ -49,7 +49,7 @@ void ShowAboutBox() {
     PushHelpTopic("credits");
     RequestBackgroundSave();
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    DrawMessageWindow("About", "KALDO level editor v1.0", 100, false, x1, y1, x2, y2);
+    DrawMessageWindow("About", "        KALDO level editor v1.0        ", 100, false, x1, y1, x2, y2);
     HideMouse();
     const char* const credits[3] = {"A level editor for Doom and Doom ][",
                                     "Levels, nodes and play in one loop", "Press F1 for help"};

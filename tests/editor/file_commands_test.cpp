@@ -2,12 +2,12 @@
 
 #include "editor/edit_modes.h"
 #include "editor/wad_contents.h"
+#include "file_command_support.h"
 #include "level/kaldo_config.h"
 #include "level/run_state.h"
 #include "level/view_file.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
-#include "map_test_support.h"
 #include "platform/dos.h"
 #include "tools/save_cleanup.h"
 #include "ui/help_file.h"
@@ -25,11 +25,6 @@ namespace {
 
 // Where the file selector's name field stands (centred on the map window).
 const std::string SelectorNameField = ScriptClickAt(219 + 60, 152 + 48);
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A PWAD of the given lump names, all empty.
 void WriteWadOfLumps(const std::filesystem::path& path, const std::vector<std::string>& names) {
@@ -56,59 +51,7 @@ std::vector<std::string> LevelLumps(const std::string& marker) {
             "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 }
 
-// The editor's screen with a folder of the test's own on drive C:, the
-// current directory and both WAD paths there, and the two rooms loaded as
-// an untitled Doom II level.
-class FileCommandsTest : public MapScreenTest {
-  protected:
-    void SetUp() override {
-        MapScreenTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dos = "FC" + std::to_string(std::hash<std::string>{}(name) % 1000000);
-        folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / dos;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        KaldoPath = "C:\\" + dos;
-        WadPath = KaldoPath;
-        Wad2Path = KaldoPath;
-        DosChangeDirectory(KaldoPath);
-        InitHelpUnit();
-        InitViewFile();
-        InitWadReader();
-        InitWadWriter();
-        InitSaveCleanup();
-        InitRunState();
-        Game = "2";
-        FileCommandBox.clear();
-        SetUpNewLevel();
-        BuildTwoRooms();
-        MarkLevelModified();
-    }
-    void TearDown() override {
-        DosFailWriteAfter(0);
-        if (!folder.empty()) {
-            std::filesystem::remove_all(folder);
-        }
-        SetEditMode('N');
-        ClearAllSelections('N');
-        MapScreenTest::TearDown();
-    }
-    // Runs the command on the script and lets the script finish.
-    void Run(const std::string& script, const std::function<void()>& command) {
-        StartDialogScript("wait 50\n" + script);
-        command();
-        FinishDialogScript();
-    }
-    std::string Dos(const std::string& file) const { return KaldoPath + "\\" + file; }
-
-    std::string dos;
-    std::filesystem::path folder;
-};
-
-TEST_F(FileCommandsTest, NewLevelAsksOnlyWhenModified) {
+TEST_F(FileCommandTest, NewLevelAsksOnlyWhenModified) {
     // "Cancel" keeps everything.
     ViewCenterX = 500;
     Run("key ESC\n", [] { EXPECT_FALSE(StartNewLevel()); });
@@ -140,7 +83,7 @@ TEST_F(FileCommandsTest, NewLevelAsksOnlyWhenModified) {
     EXPECT_TRUE(MapsPresentDoom[2][1]);
 }
 
-TEST_F(FileCommandsTest, SaveAsNewNameThenQuickSaveAndReopen) {
+TEST_F(FileCommandTest, SaveAsNewNameThenQuickSaveAndReopen) {
     Run(SelectorNameField + "type newmap\nkey ENTER\nkey ENTER\n", [] { SaveAs(); });
     EXPECT_EQ(CurrentFileName, Dos("NEWMAP.WAD"));
     EXPECT_FALSE(LevelModified);
@@ -169,7 +112,7 @@ TEST_F(FileCommandsTest, SaveAsNewNameThenQuickSaveAndReopen) {
     EXPECT_EQ(LevelData.ThingHead->x, 100);
 }
 
-TEST_F(FileCommandsTest, SaveAsChecksTheName) {
+TEST_F(FileCommandTest, SaveAsChecksTheName) {
     // A name ending in UNTITLED.WAD anywhere is refused.
     Run(SelectorNameField + "type untitled\nkey ENTER\nkey ENTER\n", [] { SaveAs(); });
     EXPECT_EQ(FileCommandBox, "Error!");
@@ -188,7 +131,7 @@ TEST_F(FileCommandsTest, SaveAsChecksTheName) {
     EXPECT_EQ(ReadHostFile(folder / "OLD.WAD"), "keep me");
 }
 
-TEST_F(FileCommandsTest, FailedSavesKeepFileNameAndModifiedMark) {
+TEST_F(FileCommandTest, FailedSavesKeepFileNameAndModifiedMark) {
     Run(SelectorNameField + "type first\nkey ENTER\nkey ENTER\n", [] { SaveAs(); });
     ASSERT_EQ(CurrentFileName, Dos("FIRST.WAD"));
     std::string saved = ReadHostFile(folder / "FIRST.WAD");
@@ -216,7 +159,7 @@ TEST_F(FileCommandsTest, FailedSavesKeepFileNameAndModifiedMark) {
     EXPECT_EQ(ReadHostFile(folder / "kdquit.bat"), "");
 }
 
-TEST_F(FileCommandsTest, SaveOverAWadOfSeveralLumpsAsksFirst) {
+TEST_F(FileCommandTest, SaveOverAWadOfSeveralLumpsAsksFirst) {
     // The file holds MAP01 of this game, E1M1 of the other and a lump of its own.
     std::vector<std::string> lumps = LevelLumps("MAP01");
     std::vector<std::string> doom = LevelLumps("E1M1");
@@ -251,7 +194,7 @@ TEST_F(FileCommandsTest, SaveOverAWadOfSeveralLumpsAsksFirst) {
     EXPECT_FALSE(LevelModified);
 }
 
-TEST_F(FileCommandsTest, LostContentTexts) {
+TEST_F(FileCommandTest, LostContentTexts) {
     EXPECT_EQ(LostContentText({true, {"MAP01"}, {}}), "");
     EXPECT_EQ(LostContentText({true, {}, {}}), "");
     EXPECT_NE(LostContentText({true, {"MAP01", "MAP02"}, {}}), "");
@@ -265,7 +208,7 @@ TEST_F(FileCommandsTest, LostContentTexts) {
     EXPECT_FALSE(ReadWadContents(Dos("CUT.WAD")).readable);
 }
 
-TEST_F(FileCommandsTest, SeveralLevelsWarnWhoaThenSaveAs) {
+TEST_F(FileCommandTest, SeveralLevelsWarnWhoaThenSaveAs) {
     CurrentFileName = Dos("EPISODE.WAD");
     std::vector<std::string> lumps = LevelLumps("MAP01");
     std::vector<std::string> second = LevelLumps("MAP02");
@@ -284,7 +227,7 @@ TEST_F(FileCommandsTest, SeveralLevelsWarnWhoaThenSaveAs) {
     EXPECT_EQ(ReadWadContents(Dos("EPISODE.WAD")).levels.size(), 2u);
 }
 
-TEST_F(FileCommandsTest, SaveOptionsLevelField) {
+TEST_F(FileCommandTest, SaveOptionsLevelField) {
     struct Case {
         const char* game;
         const char* start;
@@ -324,7 +267,7 @@ TEST_F(FileCommandsTest, SaveOptionsLevelField) {
     EXPECT_TRUE(nodes);
 }
 
-TEST_F(FileCommandsTest, RunOptionsMonstersFlipStaysWhenCancelled) {
+TEST_F(FileCommandTest, RunOptionsMonstersFlipStaysWhenCancelled) {
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     RequestBackgroundSave();
     DrawMessageWindow("Run WAD Options", "Run WAD on which skill level?", 117, false, x1, y1, x2,
@@ -346,7 +289,7 @@ TEST_F(FileCommandsTest, RunOptionsMonstersFlipStaysWhenCancelled) {
     EXPECT_TRUE(NoMonsters);
 }
 
-TEST_F(FileCommandsTest, OpenMapAndReload) {
+TEST_F(FileCommandTest, OpenMapAndReload) {
     // One level: the box says so.
     CurrentFileName = Dos("ONE.WAD");
     MapsInFile = 1;
@@ -411,7 +354,7 @@ TEST_F(FileCommandsTest, OpenMapAndReload) {
     EXPECT_EQ(CurrentLevelName, "MAP05");
 }
 
-TEST_F(FileCommandsTest, OpenOfAMissingFileChangesNothing) {
+TEST_F(FileCommandTest, OpenOfAMissingFileChangesNothing) {
     ClearLevelModified();
     Run(SelectorNameField + "type nothere\nkey ENTER\nkey ENTER\n", [] { OpenOrReload(false); });
     EXPECT_EQ(FileCommandBox, "File Error");
