@@ -177,7 +177,7 @@ void LoadEditorData() {
     InitCopyBuffers();
     ViewCenterX = 0;
     ViewCenterY = 0;
-    ZoomSteps = -8;
+    SetZoomLevel(-8);
     ClearPlaceMarks();
     DragGuides = true;
     CurrentLevelName = Game != "1" ? "MAP00" : "E0M0";
@@ -254,6 +254,18 @@ static void UseDefaultGridAndSnap() {
     ExtraFiles = "";
 }
 
+// The view file of the current file, the zoom following its steps; without
+// one the default grid and snap and no extra files. True when there was one.
+static bool ReadViewFile() {
+    bool haveView = ReadInf(CurrentFileName);
+    if (haveView) {
+        SetZoomLevel(ZoomSteps);
+    } else {
+        UseDefaultGridAndSnap();
+    }
+    return haveView;
+}
+
 // Zoom to fit every vertex, as opening a file without a view file does.
 static void ZoomToWholeLevel() {
     MapBox box = {0, 0, 0, 0};
@@ -264,10 +276,7 @@ static void ZoomToWholeLevel() {
 // Back from the game: the view of the user's file, the working level and
 // what runtemp.dat carried across.
 static void RestoreAfterGame() {
-    bool haveView = ReadInf(CurrentFileName);
-    if (!haveView) {
-        UseDefaultGridAndSnap();
-    }
+    bool haveView = ReadViewFile();
     ShowMouse();
     bool loaded = LoadLevel(KaldoPathFile("kdtmp.wad"), CurrentLevelName);
     HideMouse();
@@ -329,10 +338,7 @@ static void OpenLastFile() {
         MapsInFile = 1;
         return;
     }
-    bool haveView = ReadInf(CurrentFileName);
-    if (!haveView) {
-        UseDefaultGridAndSnap();
-    }
+    bool haveView = ReadViewFile();
     ShowMouse();
     bool loaded = LoadLevel(CurrentFileName, CurrentLevelName);
     if (loaded && !haveView) {
