@@ -36,8 +36,10 @@ bool FindHostProgram(const std::string& name, std::string& path) {
         path = name;
         return true;
     }
+    // Debian puts its games in /usr/games, which PATH often leaves out.
     const char* search = std::getenv("PATH");
-    std::string folders = search != nullptr ? search : "/usr/local/bin:/usr/bin:/bin";
+    std::string folders =
+        std::string(search != nullptr ? search : "/usr/local/bin:/usr/bin:/bin") + ":/usr/games";
     size_t start = 0;
     while (start <= folders.size()) {
         size_t end = folders.find(':', start);
@@ -190,6 +192,14 @@ std::vector<std::string> CarryOut(const LaunchRequest& request) {
     }
     if (request.verb == LaunchBuild) {
         return RestartArguments(request, !BuildNodes(CurrentFileName, CurrentFileName), false);
+    }
+    for (const std::string& word : request.extraFiles) {
+        uint8_t attributes = 0;
+        if (DosGetAttributes(GameFilePath(word), &attributes) != 0) {
+            Say("kdquit.bat was refused, nothing was run: the extra file " + GameFilePath(word) +
+                " is not there");
+            return RestartArguments(request, false, true);
+        }
     }
     if (!BuildNodes(KaldoPathFile("kdtmp.wad"), KaldoPathFile("kdrun.wad"))) {
         return RestartArguments(request, true, false);

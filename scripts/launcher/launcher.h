@@ -13,7 +13,8 @@
 #include <vector>
 
 // The host program a name stands for: a name with "/" as it is when it is an
-// executable file, else the first executable of that name on PATH. False
+// executable file, else the first executable of that name on PATH or in
+// /usr/games. False
 // when there is none.
 bool FindHostProgram(const std::string& name, std::string& path);
 
