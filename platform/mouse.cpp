@@ -69,6 +69,15 @@ void InitMouse() {
     ResetMouseDriver();
 }
 
+void MouseDriverModeChanged() {
+    MouseDriverMinX = 0;
+    MouseDriverMaxX = 639;
+    MouseDriverMinY = 0;
+    MouseDriverMaxY = VideoMode == VideoModeGraphics ? 479 : 199;
+    MouseDriverX = std::clamp(MouseDriverX, MouseDriverMinX, MouseDriverMaxX);
+    MouseDriverY = std::clamp(MouseDriverY, MouseDriverMinY, MouseDriverMaxY);
+}
+
 int16_t ResetMouseDriver() {
     if (!MouseDriverInstalled) {
         return 0;

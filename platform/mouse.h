@@ -44,6 +44,11 @@ void InitMouse();
 // limits to the current mode's virtual screen and the default arrow and text
 // cursor. Returns -1 with a driver, 0 without.
 int16_t ResetMouseDriver();
+// A video mode set, as the driver sees it through the BIOS: the limits
+// become the new mode's whole virtual screen (639 x 479 in the 640x480
+// mode, 639 x 199 otherwise) and the position is kept within them.
+// BiosSetVideoMode calls it.
+void MouseDriverModeChanged();
 // Function 1: counter + 1, up to 0 (shown).
 void ShowMouseDriverCursor();
 // Function 2: counter - 1.

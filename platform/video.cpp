@@ -1,6 +1,7 @@
 #include "platform/video.h"
 
 #include "platform/fonts/font8x8.h"
+#include "platform/mouse.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,8 +115,10 @@ void BiosSetVideoMode(int mode) {
     }
     TextCursorColumn = 0;
     TextCursorRow = 0;
-    // Setting a mode programs the display afresh, which turns it on.
+    // Setting a mode programs the display afresh, which turns it on; the
+    // mouse driver watches mode sets and takes the new screen's range.
     VideoRefreshOn = true;
+    MouseDriverModeChanged();
     MarkVideoChanged();
 }
 
