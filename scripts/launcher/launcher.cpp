@@ -141,7 +141,9 @@ bool BuildNodes(const std::string& inputPath, const std::string& outputPath) {
         return false;
     }
     DosDeleteFile(tempDos);
-    int status = RunHostProgram(builder, {builder, "-o", temp, input});
+    // zdbsp's options: a reject table of zeroes of the full size, which every
+    // engine accepts, and the output file.
+    int status = RunHostProgram(builder, {builder, "-R", "-o", temp, input});
     uint8_t attributes = 0;
     bool built = status == 0 && DosGetAttributes(tempDos, &attributes) == 0;
     if (built && DosReplaceFile(tempDos, outputPath) == 0) {

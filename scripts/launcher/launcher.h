@@ -23,8 +23,9 @@ bool FindHostProgram(const std::string& name, std::string& path);
 // when it could not be started.
 int RunHostProgram(const std::string& path, const std::vector<std::string>& arguments);
 
-// The node builder (KALDO_NODEBUILDER, else zdbsp) builds the nodes of the
-// WAD inputPath into a temporary file beside outputPath, which replaces
+// The node builder (KALDO_NODEBUILDER, else zdbsp), run with zdbsp's
+// options "-R -o OUT IN", builds the nodes of the WAD inputPath into a
+// temporary file beside outputPath, which replaces
 // outputPath only when the builder succeeded. Both are DOS paths. False
 // after a message on standard error: no builder, a failed build, a path the
 // DOS layer refuses. Nothing is left behind on failure.

@@ -82,14 +82,14 @@ class LauncherRunTest : public ::testing::Test {
                     "[ -f params$n ] && cp params$n params\n"
                     "[ -f exit$n ] && exit $(cat exit$n)\n"
                     "exit 0\n");
-        // The node builder: "-o OUT IN"; copies IN to OUT with the nodes added.
+        // The node builder: "-R -o OUT IN"; copies IN to OUT with the nodes added.
         WriteScript(root / "bin" / "nodes",
                     "echo \"$*\" >> " + (kaldo / "nodes.log").string() +
                         "\n"
                         "[ -f " +
                         (kaldo / "nodes.fail").string() +
-                        " ] && { echo junk > \"$2\"; exit 1; }\n"
-                        "cat \"$3\" > \"$2\" && echo ' with nodes' >> \"$2\"\n");
+                        " ] && { echo junk > \"$3\"; exit 1; }\n"
+                        "cat \"$4\" > \"$3\" && echo ' with nodes' >> \"$3\"\n");
         WriteScript(root / "bin" / "game", "echo \"$*\" >> " + (kaldo / "game.log").string() +
                                                "\n"
                                                "exit $(cat " +
@@ -149,7 +149,7 @@ TEST_F(LauncherRunTest, NodeBuildReplacesTheWadOnlyOnSuccess) {
     EXPECT_EQ(ReadText(root / "C" / "WADS" / "MAP01.WAD"), "PWAD the user's level with nodes\n");
     std::vector<std::string> built = Lines(kaldo / "nodes.log");
     ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built[0], "-o " + (root / "C" / "WADS" / "MAP01.~NB").string() + " " +
+    EXPECT_EQ(built[0], "-R -o " + (root / "C" / "WADS" / "MAP01.~NB").string() + " " +
                             (root / "C" / "WADS" / "MAP01.WAD").string());
     EXPECT_FALSE(fs::exists(root / "C" / "WADS" / "MAP01.~NB"));
     EXPECT_EQ(ReadText(kaldo / "kdquit.bat"), "");
