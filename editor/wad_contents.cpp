@@ -107,7 +107,7 @@ std::string LostContentText(const WadContents& contents) {
     if (!severalLevels && contents.otherLumps.empty()) {
         return "";
     }
-    std::string text = "Saving keeps only this level; lost:|";
+    std::string text = "Saving writes this level alone over|";
     if (severalLevels) {
         text += IntToText(int32_t(contents.levels.size())) +
                 " levels: " + NameList(contents.levels, 5) + "|";

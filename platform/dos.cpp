@@ -671,6 +671,12 @@ uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
         }
         host_path = JoinHost(host_dir, existing.host_name);
     } else {
+        // A folder without its owner's write bit takes no new files, for
+        // root as for anyone (as files without it are read-only).
+        struct stat folder;
+        if (stat(host_dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) {
+            return DosAccessDenied;
+        }
         host_path = JoinHost(host_dir, GivenName(parsed));
     }
     return OpenHostFile(host_path, O_RDWR | O_CREAT | O_TRUNC, DosOpenReadWrite, handle);

@@ -98,7 +98,8 @@ std::string DosArgument(int index);
 // Files. Handles are those DosCreateFile and DosOpenFile gave out.
 // Creates the file (empties it when it exists) and opens it for reading and
 // writing; a new host file takes the name's case as given. 3 bad path or name,
-// 5 a directory or read-only file of that name, 4 no free handle.
+// 5 a directory or read-only file of that name, or a new file in a host
+// folder without its owner's write bit (also for root), 4 no free handle.
 uint16_t DosCreateFile(const std::string& path, int16_t* handle);
 // Opens an existing file in DosOpenRead, DosOpenWrite or DosOpenReadWrite mode.
 // 2 no such file, 3 bad path, 5 a directory, or writing to a read-only file.
