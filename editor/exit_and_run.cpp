@@ -49,15 +49,15 @@ void ShowAboutBox() {
     PushHelpTopic("credits");
     RequestBackgroundSave();
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    DrawMessageWindow("About", "        KALDO level editor v1.0        ", 100, false, x1, y1, x2, y2);
+    DrawMessageWindow("About", "        KALDO level editor v1.0        ", 100, false, x1, y1, x2,
+                      y2);
     HideMouse();
-    const char* const credits[3] = {"A level editor for Doom and Doom ][",
-                                    "Levels, nodes and play in one loop", "Press F1 for help"};
-    SetGraphTextStyle(DefaultFont, 1);
+    const char* const credits[3] = {"Levels for Doom and Doom ][", "Edit, build nodes, play, edit",
+                                    "Press F1 for help"};
     SetGraphColour(BlackColour);
     for (int k = 0; k < 3; k++) {
-        int width = GraphTextWidth(credits[k]);
-        GraphText((x1 + x2) / 2 - width / 2, y1 + 65 + 20 * k, credits[k]);
+        int width = GlyphTextWidth(credits[k]);
+        DrawGlyphText(int16_t((x1 + x2) / 2 - width / 2), int16_t(y1 + 65 + 20 * k), credits[k]);
     }
     int width = GlyphTextWidth(" OK ") + 16;
     int left = (x1 + x2) / 2 - width / 2;
