@@ -41,14 +41,10 @@ extern uint32_t MousePositionSets;  // mouse: grows when the program sets the po
 void InitMouse();
 
 // Function 0: reset. Hides the cursor (counter -1), centres it, sets the
-// limits to the current mode's virtual screen and the default arrow and text
+// limits to the current mode's virtual screen (as every later change of the
+// BIOS video mode does, seen at the driver's next call) and the default arrow and text
 // cursor. Returns -1 with a driver, 0 without.
 int16_t ResetMouseDriver();
-// A video mode set, as the driver sees it through the BIOS: the limits
-// become the new mode's whole virtual screen (639 x 479 in the 640x480
-// mode, 639 x 199 otherwise) and the position is kept within them.
-// BiosSetVideoMode calls it.
-void MouseDriverModeChanged();
 // Function 1: counter + 1, up to 0 (shown).
 void ShowMouseDriverCursor();
 // Function 2: counter - 1.

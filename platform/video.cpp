@@ -1,7 +1,6 @@
 #include "platform/video.h"
 
 #include "platform/fonts/font8x8.h"
-#include "platform/mouse.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,10 +114,8 @@ void BiosSetVideoMode(int mode) {
     }
     TextCursorColumn = 0;
     TextCursorRow = 0;
-    // Setting a mode programs the display afresh, which turns it on; the
-    // mouse driver watches mode sets and takes the new screen's range.
+    // Setting a mode programs the display afresh, which turns it on.
     VideoRefreshOn = true;
-    MouseDriverModeChanged();
     MarkVideoChanged();
 }
 
