@@ -363,3 +363,43 @@ TEST_F(FileCommandTest, OpenOfAMissingFileChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileCommandTest, SaveCancelledInOptionsWritesNothing) {
+    CurrentFileName = Dos("ONE.WAD");
+    MapsInFile = 1;
+    Run("key ESC\n", [] { Save(); });
+    EXPECT_FALSE(std::filesystem::exists(folder / "ONE.WAD"));
+    EXPECT_TRUE(LevelModified);
+    // OK saves it, under the level the options name.
+    Run("key ENTER\n", [] { Save(); });
+    EXPECT_TRUE(std::filesystem::exists(folder / "ONE.WAD"));
+    EXPECT_FALSE(LevelModified);
+}
+
+TEST_F(FileCommandTest, OpenTakesTheViewFileOrZoomsToFit) {
+    ASSERT_TRUE(SaveLevelWad(Dos("ROOMS.WAD"), false, EditMode));
+    ASSERT_TRUE(SaveLevelWad(Dos("VIEWED.WAD"), false, EditMode));
+    ClearLevelModified();
+    // Without a view file: centred on the rooms' box.
+    ViewCenterX = 5000;
+    Run(SelectorNameField + "type rooms\nkey ENTER\n", [] { OpenOrReload(false); });
+    EXPECT_EQ(CurrentFileName, Dos("ROOMS.WAD"));
+    EXPECT_EQ(ViewCenterX, 128);
+    EXPECT_EQ(ViewCenterY, 128);
+    // With one: its view, and the grid it names (opening writes the view
+    // file of the file left, so this is another file).
+    std::ofstream(folder / "VIEWED.INF")
+        << "Map=MAP01;\r\nX=-300;\r\nY=40;\r\nZoom=-3;\r\nGridSize=16;\r\n";
+    Run(SelectorNameField + "type viewed\nkey ENTER\n", [] { OpenOrReload(false); });
+    EXPECT_EQ(CurrentFileName, Dos("VIEWED.WAD"));
+    EXPECT_EQ(ViewCenterX, -300);
+    EXPECT_EQ(ViewCenterY, 40);
+    EXPECT_EQ(ZoomSteps, -3);
+    EXPECT_EQ(GridSize, 16);
+    EXPECT_EQ(EditMode, 'V');
+    EXPECT_FALSE(LevelModified);
+}
+
+} // namespace
