@@ -67,6 +67,10 @@ class FileCommandTest : public MapScreenTest {
         }
         SetEditMode('N');
         ClearAllSelections('N');
+        // The mode switch leaves its novice text and help topic behind.
+        MapOverlayText.clear();
+        MapHint.clear();
+        InitHelpUnit();
         MapScreenTest::TearDown();
     }
     // Runs the command on the script and lets the script finish.

@@ -84,6 +84,10 @@ class GameSwitchTest : public MapScreenTest {
         }
         SetEditMode('N');
         ClearAllSelections('N');
+        // The mode switch leaves its novice text and help topic behind.
+        MapOverlayText.clear();
+        MapHint.clear();
+        InitHelpUnit();
         FreeCopyBuffers();
         InitCopyBuffers();
         MapScreenTest::TearDown();
