@@ -107,6 +107,23 @@ LineDef* LineNumber(int n) {
     return l;
 }
 
+// A small two-sided box (-50, -50)-(50, 50) inside `around`: right sides face
+// the box's own sector, left sides face `around`.
+std::vector<LineDef*> BuildInnerBox(Sector* around, Sector*& small) {
+    small = CreateSector(16, 128, PadName8("FLAT1"), PadName8("CEIL1_1"), 100, 0, 0);
+    Vertex* v[4] = {CreateVertex(-50, -50), CreateVertex(-50, 50), CreateVertex(50, 50),
+                    CreateVertex(50, -50)};
+    std::vector<LineDef*> box;
+    for (int k = 0; k < 4; k++) {
+        SideDef* right =
+            CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), small);
+        SideDef* left =
+            CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), around);
+        box.push_back(CreateLineDef(v[k], v[(k + 1) % 4], 4, 1, 0, right, left));
+    }
+    return box;
+}
+
 class PolygonToolTest : public ToolMapTest {
   protected:
     void SetUp() override {
@@ -257,17 +274,8 @@ TEST_F(PolygonToolTest, PillarOutsideEverySectorIsBuiltAsANormalPolygon) {
 TEST_F(PolygonToolTest, PillarAroundASmallSectorTakesItsSidesOffTheSectorAround) {
     UseCorners(4);
     Sector* e = BuildSquareRoom(-1000, -1000, 1000, 1000, 0, 128, "FLAT5", 144);
-    // A small two-sided box inside e: right sides face it, left sides face e.
-    Sector* small = CreateSector(16, 128, PadName8("FLAT1"), PadName8("CEIL1_1"), 100, 0, 0);
-    Vertex* v[4] = {CreateVertex(-50, -50), CreateVertex(-50, 50), CreateVertex(50, 50),
-                    CreateVertex(50, -50)};
-    std::vector<LineDef*> box;
-    for (int k = 0; k < 4; k++) {
-        SideDef* right =
-            CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), small);
-        SideDef* left = CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), e);
-        box.push_back(CreateLineDef(v[k], v[(k + 1) % 4], 4, 1, 0, right, left));
-    }
+    Sector* small = nullptr;
+    std::vector<LineDef*> box = BuildInnerBox(e, small);
     Run("key P\nkey ENTER");
     for (LineDef* line : box) {
         EXPECT_EQ(line->rightSide->sector, small);
@@ -286,16 +294,8 @@ TEST_F(PolygonToolTest, PillarAroundASmallSectorTakesItsSidesOffTheSectorAround)
 TEST_F(PolygonToolTest, NestedPolygonTakesOverTheSidesOfASectorInsideThatFacedTheRoom) {
     UseCorners(4);
     Sector* e = BuildSquareRoom(-1000, -1000, 1000, 1000, 0, 128, "FLAT5", 144);
-    Sector* small = CreateSector(16, 128, PadName8("FLAT1"), PadName8("CEIL1_1"), 100, 0, 0);
-    Vertex* v[4] = {CreateVertex(-50, -50), CreateVertex(-50, 50), CreateVertex(50, 50),
-                    CreateVertex(50, -50)};
-    std::vector<LineDef*> box;
-    for (int k = 0; k < 4; k++) {
-        SideDef* right =
-            CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), small);
-        SideDef* left = CreateSideDef(0, 0, PadName8("-"), PadName8("STEP1"), PadName8("-"), e);
-        box.push_back(CreateLineDef(v[k], v[(k + 1) % 4], 4, 1, 0, right, left));
-    }
+    Sector* small = nullptr;
+    std::vector<LineDef*> box = BuildInnerBox(e, small);
     Run("key ENTER");
     Sector* n = LevelData.SectorTail;
     ASSERT_NE(n, small);
