@@ -231,8 +231,8 @@ void DrawTeleporterDialog(TeleporterLayout& d, const bool options[4]) {
 
 } // namespace
 
-Sector* PlaceTeleportPad(bool alignFloor, int16_t& px, int16_t& py) {
-    std::string hint = MapHint;
+Sector* PlaceTeleportPad(const std::string& hint, bool alignFloor, int16_t& px, int16_t& py) {
+    RedrawWithHint(hint);
     TrackTeleportPad(alignFloor, px, py);
     DrawSquare();
     Sector* found = nullptr;
@@ -306,12 +306,9 @@ void BuildTeleporter(bool source, bool destination, int16_t trigger, bool twoWay
     bool cancelled = false;
     TeleportPad sourcePad{};
     if (source) {
-        RedrawWithHint("CLICK TO PLACE SOURCE");
-        MapHint = "CLICK TO PLACE SOURCE";
         int16_t px = 0;
         int16_t py = 0;
-        Sector* around = PlaceTeleportPad(alignFloor, px, py);
-        MapHint = "";
+        Sector* around = PlaceTeleportPad("CLICK TO PLACE SOURCE", alignFloor, px, py);
         if (around == nullptr) {
             cancelled = true;
         } else {
@@ -324,12 +321,9 @@ void BuildTeleporter(bool source, bool destination, int16_t trigger, bool twoWay
         }
     }
     if (destination && !cancelled) {
-        RedrawWithHint("CLICK TO PLACE DESTINATION");
-        MapHint = "CLICK TO PLACE DESTINATION";
         int16_t px = 0;
         int16_t py = 0;
-        Sector* around = PlaceTeleportPad(alignFloor, px, py);
-        MapHint = "";
+        Sector* around = PlaceTeleportPad("CLICK TO PLACE DESTINATION", alignFloor, px, py);
         if (around == nullptr) {
             if (built) {
                 RemovePad(sourcePad);

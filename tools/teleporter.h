@@ -9,6 +9,7 @@
 #define KALDO_TOOLS_TELEPORTER_H
 
 #include <cstdint>
+#include <string>
 
 struct Sector;
 
@@ -25,11 +26,12 @@ void TeleporterDialog();
 // pads' records.
 void BuildTeleporter(bool source, bool destination, int16_t trigger, bool twoWay, bool alignFloor,
                      bool indentPad, bool bright);
-// Interactive placement of one pad with MapHint as its prompt: returns the
+// Interactive placement of one pad, the map redrawn with the hint as its
+// prompt (again after panning and zooming): returns the
 // sector holding the pad's centre, and its corner (the smallest x and y) in
 // px, py; nullptr after ESC. A click outside every sector shows the
 // "Placement Error" box, one that would put a corner past +-30000 gives the
 // error tone; placement goes on after both. BuildTeleporter.
-Sector* PlaceTeleportPad(bool alignFloor, int16_t& px, int16_t& py);
+Sector* PlaceTeleportPad(const std::string& hint, bool alignFloor, int16_t& px, int16_t& py);
 
 #endif
