@@ -314,33 +314,39 @@ void ChangeRotateStep(double factor) {
     ShowRotateAngle(15);
 }
 
-// True when the run ends.
+// The arrow keys: DOWN and RIGHT grow by `grow`, UP and LEFT shrink by
+// `shrink`. True when the event was one of them.
+bool ArrowScale(const InputEvent& event, double grow, double shrink) {
+    if (event == "UP") {
+        ScaleVertical(shrink);
+    } else if (event == "DOWN") {
+        ScaleVertical(grow);
+    } else if (event == "RIGHT") {
+        ScaleHorizontal(grow);
+    } else if (event == "LEFT") {
+        ScaleHorizontal(shrink);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// True when the run ends. With Shift held only the coarse scaling acts.
 bool HandleResizeEvent(const InputEvent& event) {
     if (ShiftPressed() != 0) {
-        if (event == "UP") {
-            ScaleVertical(10.0 / 11.0);
-        } else if (event == "DOWN") {
-            ScaleVertical(1.1);
-        } else if (event == "RIGHT") {
-            ScaleHorizontal(1.1);
-        } else if (event == "LEFT") {
-            ScaleHorizontal(10.0 / 11.0);
-        } else if (event == "NUM-") {
-            ScaleRadial(10.0 / 11.0);
-        } else if (event == "NUM+") {
-            ScaleRadial(1.1);
+        if (!ArrowScale(event, 1.1, 10.0 / 11.0)) {
+            if (event == "NUM-") {
+                ScaleRadial(10.0 / 11.0);
+            } else if (event == "NUM+") {
+                ScaleRadial(1.1);
+            }
         }
         return false;
     }
-    if (event == "UP") {
-        ScaleVertical(20.0 / 21.0);
-    } else if (event == "DOWN") {
-        ScaleVertical(1.05);
-    } else if (event == "RIGHT") {
-        ScaleHorizontal(1.05);
-    } else if (event == "LEFT") {
-        ScaleHorizontal(20.0 / 21.0);
-    } else if (event == "A" || event == "a") {
+    if (ArrowScale(event, 1.05, 20.0 / 21.0)) {
+        return false;
+    }
+    if (event == "A" || event == "a") {
         if (RotateStep > 2) {
             ChangeRotateStep(0.5);
         }
@@ -367,12 +373,6 @@ bool HandleResizeEvent(const InputEvent& event) {
     return false;
 }
 
-void ReportTooFew(const std::string& text) {
-    PushHelpTopic("resize");
-    ReportError("Resize", text, " OK ");
-    PopHelpTopic();
-}
-
 // Every line with an end among the vertices, in line order.
 void FindAffectedLines(const PtrList& vertices, PtrList& lines) {
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
@@ -383,8 +383,26 @@ void FindAffectedLines(const PtrList& vertices, PtrList& lines) {
     }
 }
 
-// The lists built, the tool run, the nodes freed.
-void RunOnLists(PtrList& vertices, PtrList& things) {
+// Where the tool's vertices and things come from.
+enum ResizeSource { SelectedVertices, LineEnds, SectorLines, SelectedThings };
+
+// The lists built from the selection, the tool run, the nodes freed.
+void RunResize(ResizeSource source) {
+    PtrList vertices;
+    InitPtrList(vertices);
+    PtrList things;
+    InitPtrList(things);
+    if (source == LineEnds || source == SectorLines) {
+        CollectLineVertices(vertices);
+    }
+    if (source == SectorLines) {
+        ThingsInSelectedSectors(things);
+    }
+    if (source == SelectedVertices || source == SelectedThings) {
+        for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+            AppendPtr(source == SelectedVertices ? vertices : things, node->item);
+        }
+    }
     PtrList lines;
     InitPtrList(lines);
     FindAffectedLines(vertices, lines);
@@ -392,6 +410,17 @@ void RunOnLists(PtrList& vertices, PtrList& things) {
     ClearPtrList(lines);
     ClearPtrList(vertices);
     ClearPtrList(things);
+}
+
+// Too small a selection gets the box with its text; else the tool runs.
+void RunResizeUnless(bool tooFew, const char* text, ResizeSource source) {
+    if (tooFew) {
+        PushHelpTopic("resize");
+        ReportError("Resize", text, " OK ");
+        PopHelpTopic();
+        return;
+    }
+    RunResize(source);
 }
 
 } // namespace
@@ -437,60 +466,22 @@ void ResizeRotateLoop(PtrList& vertices, PtrList& lines, PtrList& things) {
 }
 
 void ResizeVertices() {
-    if (Selection.count <= 1) {
-        ReportTooFew("You must select at least two|vertices to resize!");
-        return;
-    }
-    PtrList vertices;
-    InitPtrList(vertices);
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        AppendPtr(vertices, node->item);
-    }
-    PtrList things;
-    InitPtrList(things);
-    RunOnLists(vertices, things);
+    RunResizeUnless(Selection.count <= 1, "You must select at least two|vertices to resize!",
+                    SelectedVertices);
 }
 
 void ResizeLineDefs() {
-    if (Selection.count == 0) {
-        ReportTooFew("You must select at least|one line to resize!");
-        return;
-    }
-    PtrList vertices;
-    InitPtrList(vertices);
-    CollectLineVertices(vertices);
-    PtrList things;
-    InitPtrList(things);
-    RunOnLists(vertices, things);
+    RunResizeUnless(Selection.count == 0, "You must select at least|one line to resize!", LineEnds);
 }
 
 void ResizeSectors() {
-    if (SectorSelection.count == 0) {
-        ReportTooFew("You must select at least|one sector to resize!");
-        return;
-    }
-    PtrList vertices;
-    InitPtrList(vertices);
-    CollectLineVertices(vertices);
-    PtrList things;
-    InitPtrList(things);
-    ThingsInSelectedSectors(things);
-    RunOnLists(vertices, things);
+    RunResizeUnless(SectorSelection.count == 0, "You must select at least|one sector to resize!",
+                    SectorLines);
 }
 
 void ResizeThings() {
-    if (Selection.count <= 1) {
-        ReportTooFew("You must select at least|two things to resize!");
-        return;
-    }
-    PtrList vertices;
-    InitPtrList(vertices);
-    PtrList things;
-    InitPtrList(things);
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        AppendPtr(things, node->item);
-    }
-    RunOnLists(vertices, things);
+    RunResizeUnless(Selection.count <= 1, "You must select at least|two things to resize!",
+                    SelectedThings);
 }
 
 void RotateSizeCommand() {
