@@ -56,12 +56,6 @@ void ExpectSide(const SideDef* side, int16_t y, const std::string& upper, const 
     EXPECT_EQ(side->sector, sector);
 }
 
-// The sector that the right side of the line from (x1, y1) to (x2, y2) faces.
-const Sector* RightSectorOf(int x1, int y1, int x2, int y2) {
-    const LineDef* line = LineFromTo(x1, y1, x2, y2);
-    return line != nullptr && line->rightSide != nullptr ? line->rightSide->sector : nullptr;
-}
-
 struct LevelCounts {
     uint16_t vertices, lines, sides, sectors;
     bool operator==(const LevelCounts&) const = default;

@@ -182,10 +182,14 @@ TEST_F(TextureAlignerTest, AFirstLineShowingWallsOnBothSidesAsksWhichSide) {
             // Right: a keeps its offset base (3 - 64) rem 64 = -61, b follows on its right.
             EXPECT_EQ(a->rightSide->xOffset, -61);
             EXPECT_EQ(a->leftSide->xOffset, 9);
+            EXPECT_EQ(b->rightSide->xOffset, (-61 + 100 - 64) % 64);
         } else {
             // Left: the BIGDOOR2 side, width 128: (9 - 128) rem 128 = -119.
             EXPECT_EQ(a->leftSide->xOffset, -119);
             EXPECT_EQ(a->rightSide->xOffset, 3);
+            // Still the left side's chain: b, from a's end, counts as lying before it
+            // and, having no left side, takes the offset on its right.
+            EXPECT_EQ(b->rightSide->xOffset, (-119 + 64 - 100) % 64);
         }
         EXPECT_EQ(Selection.count, 0);
     }
