@@ -437,6 +437,23 @@ TEST_F(PolygonToolTest, APolygonPastTheMapLimitIsRefusedWithTheErrorToneAndTheTo
     }
 }
 
+TEST_F(PolygonToolTest, APolygonTheLevelHasNoRoomForIsRefused) {
+    UseCorners(4);
+    while (LevelData.VertexCount < MaxRecordsPerKind - 3) {
+        CreateVertex(5000, 5000);
+    }
+    SpeakerTones.clear();
+    ClearLevelModified();
+    Run("key V\nkey ENTER\nkey ESC");
+    EXPECT_EQ(LevelData.VertexCount, MaxRecordsPerKind - 3);
+    ASSERT_FALSE(SpeakerTones.empty());
+    EXPECT_EQ(SpeakerTones.back().hertz, 1000);
+    EXPECT_FALSE(LevelModified);
+    // Three corners fit.
+    Run("key DELETE\nkey ENTER");
+    EXPECT_EQ(LevelData.VertexCount, MaxRecordsPerKind);
+}
+
 TEST_F(PolygonToolTest, TheOutlineFollowsTheMouseAndIsLeftOnceAfterTheGridKey) {
     UseCorners(4);
     Preferences.switches[NoviceMode] = 1;

@@ -258,6 +258,23 @@ TEST_F(TeleporterTest, APadPastTheMapLimitIsRefusedWithTheErrorTone) {
     EXPECT_EQ(SpeakerTones.back().hertz, 1000);
 }
 
+TEST_F(TeleporterTest, PadsTheLevelHasNoRoomForAreRefused) {
+    while (LevelData.SectorCount < MaxRecordsPerKind - 1) {
+        CreateSector(0, 128, PadName8("FLAT1"), PadName8("CEIL1_1"), 100, 0, 0);
+    }
+    SpeakerTones.clear();
+    // Two pads need two sectors: refused before placing.
+    Run("key ENTER\n");
+    EXPECT_EQ(LevelData.SectorCount, MaxRecordsPerKind - 1);
+    EXPECT_EQ(LevelData.VertexCount, 4);
+    ASSERT_FALSE(SpeakerTones.empty());
+    EXPECT_EQ(SpeakerTones.back().hertz, 1000);
+    EXPECT_FALSE(LevelModified);
+    // One pad fits.
+    Run(ClickDestination() + "key ENTER\n" + ClickMap(300, 310));
+    EXPECT_EQ(LevelData.SectorCount, MaxRecordsPerKind);
+}
+
 TEST_F(TeleporterTest, TheTriggerFieldTakesEveryTagFromOneTo32767) {
     struct Case {
         const char* typed;
