@@ -495,8 +495,13 @@ void HandleMainLoopEvent(const InputEvent& event) {
         HandleMouseEvent(event);
         return;
     }
-    RunEditorCommand(KeyCommandFor(event), event);
-    if (!QuitRequested) {
+    CommandRequest request = KeyCommandFor(event);
+    RunEditorCommand(request, event);
+    // Keys typed while a command ran are dropped. A shift-state change that
+    // ran nothing keeps them: ALT pressed just before its letter must not
+    // lose the letter.
+    bool ranNothing = event == "KeyFlags" && request.command == CommandNone;
+    if (!QuitRequested && !ranNothing) {
         FlushKeyboard();
     }
 }
