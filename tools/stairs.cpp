@@ -297,6 +297,9 @@ void BuildStairs(int16_t step, int count, LineDef* l, int side1, LineDef* m, int
 }
 
 bool FitStairs(bool wholeLines) {
+    if (Selection.count < 2) {
+        return false;
+    }
     LineDef* a = static_cast<LineDef*>(Selection.head->item);
     LineDef* b = static_cast<LineDef*>(Selection.head->next->item);
     bool centred = !wholeLines;
@@ -326,7 +329,10 @@ bool FitStairs(bool wholeLines) {
                             m->startVertex->y, m->endVertex->x, m->endVertex->y, l->endVertex->x,
                             l->endVertex->y);
     Sector* enclosing = SideSector(l, side1);
-    if (crossing || enclosing != SideSector(m, side2)) {
+    // Each opening needs a room beyond it to take the steps' heights from.
+    if (crossing || enclosing != SideSector(m, side2) ||
+        SideSector(l, AttachedSide(l, side1)) == nullptr ||
+        SideSector(m, AttachedSide(m, side2)) == nullptr) {
         fits = false;
     }
     int16_t step = 0;
