@@ -305,6 +305,15 @@ TEST_F(TeleporterTest, NewTakesTheFirstFreeTagAgain) {
     EXPECT_EQ(LevelData.LineDefTail->tag, 2);
 }
 
+TEST_F(TeleporterTest, PlusAndMinusZoomWhileAPadIsPlaced) {
+    int16_t steps = ZoomSteps;
+    Run(ClickSource() + "key ENTER\nwait 50\nkey +\nwait 50\nkey +\nwait 50\nkey -\nwait 50\n" +
+        ShotLine("teleporter_zoomed.png") + "key ESC");
+    EXPECT_EQ(ZoomSteps, steps + 1);
+    EXPECT_EQ(LevelData.SectorCount, 1);
+    EXPECT_FALSE(LevelModified);
+}
+
 TEST_F(TeleporterTest, TheDialogShot) {
     Run("wait 50\n" + ShotLine("teleporter_dialog.png") + "key ESC");
     EXPECT_EQ(LevelData.SectorCount, 1);
