@@ -198,12 +198,6 @@ void AfterGridChange() {
     RedrawPolygonPreview();
 }
 
-void AfterSnapChange(void (*change)()) {
-    DrawOutline();
-    change();
-    DrawPolygonPreview();
-}
-
 // Applies one key of the table; true when the tool ends (ESC).
 bool ApplyPolygonKey(const InputEvent& event) {
     bool big = WorkRadius < 4096;
@@ -284,12 +278,17 @@ bool ApplyPolygonKey(const InputEvent& event) {
     } else if (event == ".") {
         DoubleGridSize();
         AfterGridChange();
-    } else if (event == "H" || event == "h") {
-        AfterSnapChange(ToggleSnap);
-    } else if (event == "[") {
-        AfterSnapChange(HalveSnapSize);
-    } else if (event == "]") {
-        AfterSnapChange(DoubleSnapSize);
+    } else if (event == "H" || event == "h" || event == "[" || event == "]") {
+        // The snap keys: the outline moves to the newly snapped mouse point.
+        DrawOutline();
+        if (event == "[") {
+            HalveSnapSize();
+        } else if (event == "]") {
+            DoubleSnapSize();
+        } else {
+            ToggleSnap();
+        }
+        DrawPolygonPreview();
     }
     return false;
 }

@@ -375,6 +375,27 @@ TEST_F(PolygonToolTest, KeysReshapeTheTemplateWithinTheirLimits) {
     }
 }
 
+TEST_F(PolygonToolTest, SnapKeysMoveTheOutlineToTheSnappedPoint) {
+    UseCorners(3);
+    SnapSize = 16;
+    int16_t x = 0;
+    int16_t y = 0;
+    int sx = MapAreaRect.x1 + MapAreaHalfWidth + 10;
+    int sy = MapAreaRect.y1 + MapAreaHalfHeight;
+    ScreenToMap(sx, sy, x, y);
+    ASSERT_NE(x % 16, 0);
+    int16_t snapped = int16_t((x + 8) / 16 * 16);
+    // H turns snap on: the centre snaps to the nearest multiple of 16.
+    Run("move " + std::to_string(sx) + " " + std::to_string(sy) + "\nkey V\nkey H\nkey ENTER");
+    EXPECT_TRUE(UseSnap);
+    ExpectVertices({{snapped, 362}, {snapped - 314, -181}, {snapped + 314, -181}});
+    FreeLevel();
+    ResetLevel();
+    UseSnap = false;
+    Run("move " + std::to_string(sx) + " " + std::to_string(sy) + "\nkey V\nkey ENTER");
+    ExpectVertices({{x, 362}, {x - 314, -181}, {x + 314, -181}});
+}
+
 TEST_F(PolygonToolTest, SizeKeysStopAtTheirRadiusLimits) {
     UseCorners(4);
     // Shrinking stops once the radius is 8 or less; growing at 4096 or more.
