@@ -115,10 +115,10 @@ TEST(PrefabToolsGame, BuiltIntoMap01SavedNodeBuiltAndPlayed) {
     if (zdbsp.empty() || game.empty()) {
         GTEST_SKIP() << "zdbsp or chocolate-doom is not installed (scripts/install_deps.sh)";
     }
-#if !__has_include("editor/file_commands.h")
     // The script saves with F2; until the file commands are in the tree it cannot.
-    GTEST_SKIP() << "the file commands (F2 saves) are not in this build yet";
-#endif
+    if (!fs::exists(fs::path(KALDO_SOURCE_DIR) / "editor" / "file_commands.h")) {
+        GTEST_SKIP() << "the file commands (F2 saves) are not in this tree yet";
+    }
     fs::path source = fs::path(KALDO_SOURCE_DIR) / "tests" / "e2e" / "prefab_tools_game";
     fs::path work = fs::path(KALDO_BUILD_DIR) / "tests" / "e2e" / "prefab_tools_game";
     fs::remove_all(work);
