@@ -141,6 +141,12 @@ void FinishWallPiece(LineDef* wall, bool inside, const OldEdge& edge, Sector* en
     FixTwoSidedFlag(wall);
 }
 
+// The steps that climb diff in steps of `step` (same sign): the quotient,
+// one more when the division leaves a remainder.
+int StepsFor(int diff, int step) {
+    return diff / step + (diff % step != 0 ? 1 : 0);
+}
+
 // Room for count steps and the strip's records in every kind.
 bool LevelHasRoomForStairs(int count) {
     return LevelData.VertexCount + 2 * count <= MaxRecordsPerKind &&
@@ -341,11 +347,10 @@ bool FitStairs(bool wholeLines) {
         int diff = AttachedFloorHeight(m, side2) - AttachedFloorHeight(l, side1);
         if (diff != 0) {
             step = int16_t(diff > 0 ? 8 : -8);
-            auto stepsFor = [diff](int s) { return diff / s + (diff % s != 0 ? 1 : 0); };
-            int n = stepsFor(step);
+            int n = StepsFor(diff, step);
             while (std::abs(step) < 17 && !StairDepthFits(n)) {
                 step = int16_t(step > 0 ? step + 1 : step - 1);
-                n = stepsFor(step);
+                n = StepsFor(diff, step);
             }
             // Fewer than two steps would leave the one riser on the far line.
             count = n - 1;
