@@ -239,21 +239,33 @@ bool InMapRange(const WorkPoint& p) {
            std::fabs(std::nearbyint(p.y)) <= MapCoordLimit;
 }
 
-// Applies `move` to a copy of every working point of vertices and things;
-// false (nothing changed) when a point would leave the map's range.
-template <typename Move> bool MovePoints(Move move) {
+// A working point scaled about the centre by fx, fy, then turned about it
+// by angle radians (0 for none).
+void TransformPoint(WorkPoint& p, double fx, double fy, double angle) {
+    // An axis that is not scaled is left exactly as it was.
+    if (fx != 1.0) {
+        p.x = CentreX + (p.x - CentreX) * fx;
+    }
+    if (fy != 1.0) {
+        p.y = CentreY + (p.y - CentreY) * fy;
+    }
+    if (angle != 0.0) {
+        RotatePointAbout(p.x, p.y, CentreX, CentreY, angle, p.x, p.y);
+    }
+}
+
+// TransformPoint on a copy of every working point of vertices and things,
+// kept (the outline drawn anew) only when every point stays in the map's
+// range; false, nothing changed, otherwise.
+bool MovePoints(double fx, double fy, double angle) {
     std::vector<WorkPoint> vertices = VertexPoints;
     std::vector<WorkPoint> things = ThingPoints;
-    for (WorkPoint& p : vertices) {
-        move(p);
-        if (!InMapRange(p)) {
-            return false;
-        }
-    }
-    for (WorkPoint& p : things) {
-        move(p);
-        if (!InMapRange(p)) {
-            return false;
+    for (std::vector<WorkPoint>* points : {&vertices, &things}) {
+        for (WorkPoint& p : *points) {
+            TransformPoint(p, fx, fy, angle);
+            if (!InMapRange(p)) {
+                return false;
+            }
         }
     }
     DrawTransformPreview();
@@ -271,11 +283,7 @@ void Scale(double fx, double fy) {
         Click();
         return;
     }
-    bool moved = MovePoints([fx, fy](WorkPoint& p) {
-        p.x = CentreX + (p.x - CentreX) * fx;
-        p.y = CentreY + (p.y - CentreY) * fy;
-    });
-    if (!moved) {
+    if (!MovePoints(fx, fy, 0.0)) {
         ErrorBeep();
         return;
     }
@@ -294,9 +302,7 @@ void ScaleRadial(double f) {
 }
 
 void RotateObjects(double angle) {
-    bool moved = MovePoints(
-        [angle](WorkPoint& p) { RotatePointAbout(p.x, p.y, CentreX, CentreY, angle, p.x, p.y); });
-    if (!moved) {
+    if (!MovePoints(1.0, 1.0, angle)) {
         ErrorBeep();
         return;
     }
