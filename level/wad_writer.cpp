@@ -10,7 +10,7 @@
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 #include "ui/graph_screen.h"
 #include "ui/sound_unit.h"
 

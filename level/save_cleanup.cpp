@@ -1,4 +1,4 @@
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
 #include <vector>
 
