@@ -49,6 +49,51 @@ template <typename T> static void DeleteRecord(T* record, T*& head, T*& tail, ui
     count--;
 }
 
+// Deletes the records of `doomed` from their list in one walk: each record
+// that stays takes its new number as it is passed. A record is found by its
+// number and must be the very one there, so a repeat or a stray pointer
+// deletes nothing twice.
+template <typename T>
+static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count) {
+    std::vector<T*> byNumber(size_t(count) + 1, nullptr);
+    size_t marked = 0;
+    for (T* record : doomed) {
+        if (record != nullptr && record->number >= 1 && record->number <= count &&
+            byNumber[size_t(record->number)] == nullptr) {
+            byNumber[size_t(record->number)] = record;
+            marked++;
+        }
+    }
+    if (marked == 0) {
+        return;
+    }
+    T* kept = nullptr; // the last record that stays, already linked
+    T* record = head;
+    head = nullptr;
+    uint16_t number = 0;
+    while (record != nullptr) {
+        T* next = record->next;
+        if (byNumber[size_t(record->number)] == record) {
+            delete record;
+        } else {
+            record->number = int16_t(++number);
+            record->prev = kept;
+            if (kept != nullptr) {
+                kept->next = record;
+            } else {
+                head = record;
+            }
+            kept = record;
+        }
+        record = next;
+    }
+    if (kept != nullptr) {
+        kept->next = nullptr;
+    }
+    tail = kept;
+    count = number;
+}
+
 Vertex* CreateVertex(int16_t x, int16_t y) {
     if (!HasRoom(LevelData.VertexCount, 1, "vertices")) {
         return nullptr;
@@ -157,6 +202,40 @@ void DeleteLineDef(LineDef* line) {
     DeleteRecord(line, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
     DeleteSideDef(rightSide);
     DeleteSideDef(leftSide);
+}
+
+void DeleteVertices(const std::vector<Vertex*>& vertices) {
+    DeleteRecordSet(vertices, LevelData.VertexHead, LevelData.VertexTail, LevelData.VertexCount);
+}
+
+void DeleteThings(const std::vector<Thing*>& things) {
+    DeleteRecordSet(things, LevelData.ThingHead, LevelData.ThingTail, LevelData.ThingCount);
+}
+
+void DeleteSectors(const std::vector<Sector*>& sectors) {
+    DeleteRecordSet(sectors, LevelData.SectorHead, LevelData.SectorTail, LevelData.SectorCount);
+}
+
+void DeleteSideDefs(const std::vector<SideDef*>& sides) {
+    DeleteRecordSet(sides, LevelData.SideDefHead, LevelData.SideDefTail, LevelData.SideDefCount);
+}
+
+void DeleteLineDefs(const std::vector<LineDef*>& lines) {
+    // The sides are taken before the lines go; a repeated line, found again
+    // by its number, is left to the set walk, which deletes it once.
+    std::vector<uint8_t> seen(size_t(LevelData.LineDefCount) + 1, 0);
+    std::vector<SideDef*> sides;
+    for (LineDef* line : lines) {
+        if (line == nullptr || line->number < 1 || line->number > LevelData.LineDefCount ||
+            seen[size_t(line->number)] != 0) {
+            continue;
+        }
+        seen[size_t(line->number)] = 1;
+        sides.push_back(line->rightSide);
+        sides.push_back(line->leftSide);
+    }
+    DeleteRecordSet(lines, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
+    DeleteSideDefs(sides);
 }
 
 bool FindLineDef(const Vertex* a, const Vertex* b, LineDef*& line) {

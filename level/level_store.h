@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The number of records one kind may hold: numbers are signed 16-bit.
 constexpr uint16_t MaxRecordsPerKind = 32767;
@@ -142,6 +143,21 @@ void DeleteSideDef(SideDef*& side);
 // Deletes the line and then its right and left sides; its vertices and the
 // sides' sectors stay.
 void DeleteLineDef(LineDef* line);
+
+// Batch deleters, for a selection or a repair that removes many records at
+// once: each deletes every record of the set (nullptr and repeats ignored) in
+// one walk of its list and renumbers the records that stay once, so the list
+// comes out as deleting them one by one would leave it, in time linear in the
+// list and the set. The records must belong to the store. Nothing that refers
+// to them is touched. The editor's deletions, the clean-up and the checker.
+void DeleteVertices(const std::vector<Vertex*>& vertices);
+void DeleteThings(const std::vector<Thing*>& things);
+void DeleteSectors(const std::vector<Sector*>& sectors);
+// The callers first clear the lines' fields that name the sides.
+void DeleteSideDefs(const std::vector<SideDef*>& sides);
+// Every line of the set with its right and left sides, as DeleteLineDef on
+// each would do.
+void DeleteLineDefs(const std::vector<LineDef*>& lines);
 
 // The first line from the head that joins a and b in either direction: true
 // with line set, or false with line nullptr.
