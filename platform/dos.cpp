@@ -334,6 +334,9 @@ static uint16_t OpenHostFile(const std::string& host_path, int flags, uint8_t mo
     }
     int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
+        if (errno == EEXIST) {
+            return DosFileExists;
+        }
         return errno == EMFILE || errno == ENFILE ? DosTooManyOpenFiles : DosAccessDenied;
     }
     Files[index].fd = fd;
@@ -674,6 +677,26 @@ uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
         host_path = JoinHost(host_dir, GivenName(parsed));
     }
     return OpenHostFile(host_path, O_RDWR | O_CREAT | O_TRUNC, DosOpenReadWrite, handle);
+}
+
+uint16_t DosCreateNewFile(const std::string& path, int16_t* handle) {
+    DosParsedPath parsed;
+    std::string host_dir;
+    *handle = DosNoHandle;
+    uint16_t error = ResolveParent(path, false, &parsed, &host_dir);
+    if (error != DosOk) {
+        return error;
+    }
+    if (!parsed.last_valid) {
+        return DosPathNotFound;
+    }
+    DosHostEntry existing;
+    if (FindDosHostEntry(host_dir, parsed.last_upper, &existing)) {
+        return DosFileExists;
+    }
+    // O_EXCL also refuses a host file of exactly this name made meanwhile.
+    return OpenHostFile(JoinHost(host_dir, GivenName(parsed)), O_RDWR | O_CREAT | O_EXCL,
+                        DosOpenReadWrite, handle);
 }
 
 uint16_t DosOpenFile(const std::string& path, uint8_t mode, int16_t* handle) {
