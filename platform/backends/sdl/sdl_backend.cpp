@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/backend.h"
@@ -438,4 +439,22 @@ void PollSdlBackend() {
     if (!anything && SDL_WaitEventTimeout(&event, 1)) {
         HandleEvent(event);
     }
+}
+
+void WaitSdlInput(uint32_t milliseconds) {
+    if (Window == nullptr) {
+        return;
+    }
+    DrawIfChanged();
+    int64_t wait = milliseconds;
+    bool undrawn =
+        !Drawn || VideoChangeCount != DrawnVideoChanges || MouseDriverChanges != DrawnMouseChanges;
+    if (undrawn) {
+        wait = std::min<int64_t>(wait,
+                                 std::max<int64_t>(0, LastDrawn + FrameMs - ClockMilliseconds()));
+    }
+    if (wait > 0 && MousePositionSets == WarpedPositionSets) {
+        SDL_WaitEventTimeout(nullptr, int(wait)); // the event stays queued for the poll
+    }
+    PollSdlBackend();
 }

@@ -19,6 +19,9 @@ bool StartSdlBackend(std::string& error);
 // draws the screen when it changed, and waits about a millisecond for an
 // event when nothing changed. Called by PollBackend.
 void PollSdlBackend();
+// Sleeps until the window has an event or milliseconds pass (less while a
+// changed screen waits for its frame), then polls. WaitForHostInput calls it.
+void WaitSdlInput(uint32_t milliseconds);
 // Draws the screen when it changed; host events stay queued for the next
 // poll. Called by PresentBackend.
 void PresentSdlBackend();
