@@ -13,7 +13,7 @@
 #include "level/view_file.h"
 #include "level/wad_writer.h"
 #include "platform/graphics.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 #include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"

@@ -127,6 +127,7 @@ void ShowMapInformation() {
     ShowMouse();
     WaitButtonsReleased();
     while (MouseButtons() == 0 && !KeyWaiting()) {
+        SleepUntilInput();
     }
     RestoreBackground();
     if (KeyWaiting()) {

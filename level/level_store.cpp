@@ -1,10 +1,63 @@
 #include "level/level_store.h"
 
+#include <algorithm>
+
 #include "level/object_list.h"
 #include "level/ptr_list.h"
 
 LevelStore LevelData;
 std::string LevelStoreError;
+
+// One pool per record kind: blocks of slots, and a chain of the free slots
+// threaded through the slots themselves.
+struct RecordPool {
+    std::vector<void*> blocks; // each RecordsPerBlock slots of slotSize bytes
+    void* firstFree;           // a free slot, whose first bytes name the next; nullptr when none
+    size_t slotSize;           // bytes per slot; 0 until the first record
+};
+
+static constexpr size_t RecordsPerBlock = 1024;
+static RecordPool RecordPools[5];
+
+#if defined(__SANITIZE_ADDRESS__)
+void* AllocateRecord(size_t size, int) {
+    return ::operator new(size);
+}
+
+void FreeRecord(void* record, int) {
+    ::operator delete(record);
+}
+#else
+void* AllocateRecord(size_t size, int kind) {
+    RecordPool& pool = RecordPools[kind];
+    if (pool.slotSize == 0) {
+        // Slots keep the alignment a heap block has.
+        size_t align = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+        pool.slotSize = (std::max(size, sizeof(void*)) + align - 1) / align * align;
+    }
+    if (pool.firstFree == nullptr) {
+        char* block = static_cast<char*>(::operator new(pool.slotSize* RecordsPerBlock));
+        pool.blocks.push_back(block);
+        for (size_t i = RecordsPerBlock; i > 0; i--) {
+            void* slot = block + (i - 1) * pool.slotSize;
+            *static_cast<void**>(slot) = pool.firstFree;
+            pool.firstFree = slot;
+        }
+    }
+    void* slot = pool.firstFree;
+    pool.firstFree = *static_cast<void**>(slot);
+    return slot;
+}
+
+void FreeRecord(void* record, int kind) {
+    if (record == nullptr) {
+        return;
+    }
+    RecordPool& pool = RecordPools[kind];
+    *static_cast<void**>(record) = pool.firstFree;
+    pool.firstFree = record;
+}
+#endif
 
 // The five kinds share their list handling: a record type with number, next
 // and prev, and the head, tail and count of its list in LevelData.
@@ -47,6 +100,51 @@ template <typename T> static void DeleteRecord(T* record, T*& head, T*& tail, ui
     }
     delete record;
     count--;
+}
+
+// Deletes the records of `doomed` from their list in one walk: each record
+// that stays takes its new number as it is passed. A record is found by its
+// number and must be the very one there, so a repeat or a stray pointer
+// deletes nothing twice.
+template <typename T>
+static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count) {
+    std::vector<T*> byNumber(size_t(count) + 1, nullptr);
+    size_t marked = 0;
+    for (T* record : doomed) {
+        if (record != nullptr && record->number >= 1 && record->number <= count &&
+            byNumber[size_t(record->number)] == nullptr) {
+            byNumber[size_t(record->number)] = record;
+            marked++;
+        }
+    }
+    if (marked == 0) {
+        return;
+    }
+    T* kept = nullptr; // the last record that stays, already linked
+    T* record = head;
+    head = nullptr;
+    uint16_t number = 0;
+    while (record != nullptr) {
+        T* next = record->next;
+        if (byNumber[size_t(record->number)] == record) {
+            delete record;
+        } else {
+            record->number = int16_t(++number);
+            record->prev = kept;
+            if (kept != nullptr) {
+                kept->next = record;
+            } else {
+                head = record;
+            }
+            kept = record;
+        }
+        record = next;
+    }
+    if (kept != nullptr) {
+        kept->next = nullptr;
+    }
+    tail = kept;
+    count = number;
 }
 
 Vertex* CreateVertex(int16_t x, int16_t y) {
@@ -157,6 +255,40 @@ void DeleteLineDef(LineDef* line) {
     DeleteRecord(line, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
     DeleteSideDef(rightSide);
     DeleteSideDef(leftSide);
+}
+
+void DeleteVertices(const std::vector<Vertex*>& vertices) {
+    DeleteRecordSet(vertices, LevelData.VertexHead, LevelData.VertexTail, LevelData.VertexCount);
+}
+
+void DeleteThings(const std::vector<Thing*>& things) {
+    DeleteRecordSet(things, LevelData.ThingHead, LevelData.ThingTail, LevelData.ThingCount);
+}
+
+void DeleteSectors(const std::vector<Sector*>& sectors) {
+    DeleteRecordSet(sectors, LevelData.SectorHead, LevelData.SectorTail, LevelData.SectorCount);
+}
+
+void DeleteSideDefs(const std::vector<SideDef*>& sides) {
+    DeleteRecordSet(sides, LevelData.SideDefHead, LevelData.SideDefTail, LevelData.SideDefCount);
+}
+
+void DeleteLineDefs(const std::vector<LineDef*>& lines) {
+    // The sides are taken before the lines go; a repeated line, found again
+    // by its number, is left to the set walk, which deletes it once.
+    std::vector<uint8_t> seen(size_t(LevelData.LineDefCount) + 1, 0);
+    std::vector<SideDef*> sides;
+    for (LineDef* line : lines) {
+        if (line == nullptr || line->number < 1 || line->number > LevelData.LineDefCount ||
+            seen[size_t(line->number)] != 0) {
+            continue;
+        }
+        seen[size_t(line->number)] = 1;
+        sides.push_back(line->rightSide);
+        sides.push_back(line->leftSide);
+    }
+    DeleteRecordSet(lines, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
+    DeleteSideDefs(sides);
 }
 
 bool FindLineDef(const Vertex* a, const Vertex* b, LineDef*& line) {

@@ -15,11 +15,21 @@
 #ifndef KALDO_LEVEL_LEVEL_STORE_H
 #define KALDO_LEVEL_LEVEL_STORE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The number of records one kind may hold: numbers are signed 16-bit.
 constexpr uint16_t MaxRecordsPerKind = 32767;
+
+// Every record kind takes its memory from a pool of its own (new and delete
+// of a record go there, whoever calls them): a level of tens of thousands of
+// records is made and freed without a heap call each. The pools keep their
+// blocks for the next level. Builds with AddressSanitizer use the heap, so
+// a record used after its delete is still caught.
+void* AllocateRecord(size_t size, int kind);
+void FreeRecord(void* record, int kind);
 
 struct Vertex {
     int16_t number; // level_store: 1-based place in the vertex list
@@ -27,6 +37,8 @@ struct Vertex {
     int16_t y;      // level_store: map units, y grows upward
     Vertex* next;   // level_store: next vertex; nullptr at the tail
     Vertex* prev;   // level_store: previous vertex; nullptr at the head
+    static void* operator new(size_t size) { return AllocateRecord(size, 0); }
+    static void operator delete(void* record) { FreeRecord(record, 0); }
 };
 
 struct Sector {
@@ -40,6 +52,8 @@ struct Sector {
     int16_t special;         // level_store: the game's own sector special number
     Sector* next;            // level_store: next sector; nullptr at the tail
     Sector* prev;            // level_store: previous sector; nullptr at the head
+    static void* operator new(size_t size) { return AllocateRecord(size, 1); }
+    static void operator delete(void* record) { FreeRecord(record, 1); }
 };
 
 struct SideDef {
@@ -52,6 +66,8 @@ struct SideDef {
     std::string lowerTexture;  // level_store: 8 characters padded with NUL; "-" = none
     SideDef* next;             // level_store: next side; nullptr at the tail
     SideDef* prev;             // level_store: previous side; nullptr at the head
+    static void* operator new(size_t size) { return AllocateRecord(size, 2); }
+    static void operator delete(void* record) { FreeRecord(record, 2); }
 };
 
 struct LineDef {
@@ -65,6 +81,8 @@ struct LineDef {
     uint16_t flags;      // level_store: the game's line flags; 4 = two-sided
     LineDef* next;       // level_store: next line; nullptr at the tail
     LineDef* prev;       // level_store: previous line; nullptr at the head
+    static void* operator new(size_t size) { return AllocateRecord(size, 3); }
+    static void operator delete(void* record) { FreeRecord(record, 3); }
 };
 
 struct Thing {
@@ -76,6 +94,8 @@ struct Thing {
     uint16_t flags;    // level_store: the game's thing options
     Thing* next;       // level_store: next thing; nullptr at the tail
     Thing* prev;       // level_store: previous thing; nullptr at the head
+    static void* operator new(size_t size) { return AllocateRecord(size, 4); }
+    static void operator delete(void* record) { FreeRecord(record, 4); }
 };
 
 // Each count equals the records of its list (at most MaxRecordsPerKind), and
@@ -142,6 +162,21 @@ void DeleteSideDef(SideDef*& side);
 // Deletes the line and then its right and left sides; its vertices and the
 // sides' sectors stay.
 void DeleteLineDef(LineDef* line);
+
+// Batch deleters, for a selection or a repair that removes many records at
+// once: each deletes every record of the set (nullptr and repeats ignored) in
+// one walk of its list and renumbers the records that stay once, so the list
+// comes out as deleting them one by one would leave it, in time linear in the
+// list and the set. The records must belong to the store. Nothing that refers
+// to them is touched. The editor's deletions, the clean-up and the checker.
+void DeleteVertices(const std::vector<Vertex*>& vertices);
+void DeleteThings(const std::vector<Thing*>& things);
+void DeleteSectors(const std::vector<Sector*>& sectors);
+// The callers first clear the lines' fields that name the sides.
+void DeleteSideDefs(const std::vector<SideDef*>& sides);
+// Every line of the set with its right and left sides, as DeleteLineDef on
+// each would do.
+void DeleteLineDefs(const std::vector<LineDef*>& lines);
 
 // The first line from the head that joins a and b in either direction: true
 // with line set, or false with line nullptr.

@@ -258,3 +258,66 @@ void DeleteLineAndOrphans(LineDef* line, char editMode) {
         DeleteSectorRecord(left, editMode);
     }
 }
+
+// Takes out of a selection of lines or sectors the first node naming each
+// record whose number `marks` holds 1 (then set to 0), in one walk.
+template <typename T>
+static void RemoveFirstNodesOf(ObjectList& list, std::vector<uint8_t>& marks) {
+    ObjectListRemoveWhere(list, [&](void* item) {
+        size_t number = size_t(static_cast<T*>(item)->number);
+        if (number < marks.size() && marks[number] == 1) {
+            marks[number] = 0;
+            return true;
+        }
+        return false;
+    });
+}
+
+void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
+    // The lines once each, by number; their sectors are the candidates.
+    std::vector<uint8_t> lineMarks(size_t(LevelData.LineDefCount) + 1, 0);
+    std::vector<LineDef*> doomed;
+    std::vector<Sector*> candidates;
+    for (LineDef* line : lines) {
+        if (line == nullptr || line->number < 1 || line->number > LevelData.LineDefCount ||
+            lineMarks[size_t(line->number)] != 0) {
+            continue;
+        }
+        lineMarks[size_t(line->number)] = 1;
+        doomed.push_back(line);
+        for (const SideDef* side : {line->rightSide, line->leftSide}) {
+            if (side != nullptr && side->sector != nullptr) {
+                candidates.push_back(side->sector);
+            }
+        }
+    }
+    if (doomed.empty()) {
+        return;
+    }
+    if (editMode != 'L') {
+        RemoveFirstNodesOf<LineDef>(SavedLineSelection, lineMarks);
+    }
+    DeleteLineDefs(doomed);
+    // A sector goes when no side that is left names it; sides are never made
+    // during the deletion, so one walk after it decides what each single
+    // deletion's test would have decided at its turn.
+    std::vector<uint8_t> inUse(size_t(LevelData.SectorCount) + 1, 0);
+    for (const SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
+        if (side->sector != nullptr) {
+            inUse[size_t(side->sector->number)] = 1;
+        }
+    }
+    std::vector<uint8_t> sectorMarks(size_t(LevelData.SectorCount) + 1, 0);
+    std::vector<Sector*> orphans;
+    for (Sector* sector : candidates) {
+        size_t number = size_t(sector->number);
+        if (inUse[number] == 0 && sectorMarks[number] == 0) {
+            sectorMarks[number] = 1;
+            orphans.push_back(sector);
+        }
+    }
+    if (editMode != 'S') {
+        RemoveFirstNodesOf<Sector>(SectorSelection, sectorMarks);
+    }
+    DeleteSectors(orphans);
+}

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Numbers and geometry.
 int16_t MaxWord(int16_t a, int16_t b); // the larger of two map numbers
@@ -86,5 +87,14 @@ void DeleteSectorRecord(Sector* sector, char editMode);
 // line mode), then each sector of its sides that no side refers to any more
 // (DeleteSectorRecord).
 void DeleteLineAndOrphans(LineDef* line, char editMode);
+// The batch form for a selection, the clean-up's passes and the checker's
+// fixes: deletes every line of `lines` (nullptr and repeats ignored) with its
+// sides, then every sector of those sides that no side refers to any more,
+// each taken out of SavedLineSelection (unless in line mode) and
+// SectorSelection (unless in sector mode). The level, its numbering and those
+// lists come out exactly as DeleteLineAndOrphans on each line in turn would
+// leave them, but each kind is renumbered once and the unused sectors are
+// found in one walk of the sides: linear in the size of the level.
+void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode);
 
 #endif

@@ -60,6 +60,14 @@ void ObjectListClear(ObjectList& list) {
     ObjectListInit(list);
 }
 
+void ObjectListRemoveEach(ObjectList& list, const std::unordered_set<const void*>& items) {
+    if (items.empty()) {
+        return;
+    }
+    std::unordered_set<const void*> pending = items; // taken out of the list once each
+    ObjectListRemoveWhere(list, [&](const void* item) { return pending.erase(item) > 0; });
+}
+
 bool ObjectListContains(const ObjectList& list, const void* item) {
     for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
         if (node->item == item) {

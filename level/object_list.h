@@ -8,6 +8,7 @@
 #define KALDO_LEVEL_OBJECT_LIST_H
 
 #include <cstdint>
+#include <unordered_set>
 
 struct ObjectListNode {
     void* item;           // object_list: a Vertex, LineDef, SideDef, Sector or Thing of the store
@@ -43,6 +44,34 @@ void ObjectListRemove(ObjectList& list, void* item);
 void ObjectListClear(ObjectList& list);
 // True when a node from the head holds item (reference equality).
 bool ObjectListContains(const ObjectList& list, const void* item);
+// Removes, for each item of the set, the first node holding it, in one walk
+// of the list: what ObjectListRemove of each item gives. The batch deletions.
+void ObjectListRemoveEach(ObjectList& list, const std::unordered_set<const void*>& items);
+// Removes, in one walk, every node for whose item take(item) is true; take is
+// asked once per node in list order (it notes what it has taken when only the
+// first node of an item may go). The batch deletions.
+template <typename Take> void ObjectListRemoveWhere(ObjectList& list, Take take) {
+    ObjectListNode* before = nullptr;
+    ObjectListNode* node = list.head;
+    while (node != nullptr) {
+        ObjectListNode* next = node->next;
+        if (take(node->item)) {
+            if (before != nullptr) {
+                before->next = next;
+            } else {
+                list.head = next;
+            }
+            if (list.tail == node) {
+                list.tail = before;
+            }
+            delete node;
+            list.count--;
+        } else {
+            before = node;
+        }
+        node = next;
+    }
+}
 
 // Empties every selection, freeing each node once. editMode is the editor's
 // current mode: 'V', 'L', 'S' or 'T' names the list that shares its nodes

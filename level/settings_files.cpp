@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/run_time.h"
 #include "ui/file_util.h"
+#include "ui/sound_unit.h"
 
 std::string JoinDosPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) {
@@ -15,11 +16,36 @@ std::string JoinDosPath(const std::string& dir, const std::string& name) {
     return dir + "\\" + name;
 }
 
-std::string ReplacementTempPath(const std::string& path) {
+std::string ReplacementTempPath(const std::string& path, int attempt) {
     std::string name = FileNamePart(path);
     std::size_t dot = name.find('.');
     std::string base = (dot == std::string::npos) ? name.substr(0, 8) : name.substr(0, dot);
-    return JoinDosPath(DirectoryPart(path), base + ".~~~");
+    std::string extension = "~~~";
+    if (attempt > 0) {
+        extension = "~00";
+        extension[1] = char('0' + attempt / 10 % 10);
+        extension[2] = char('0' + attempt % 10);
+    }
+    return JoinDosPath(DirectoryPart(path), base + "." + extension);
+}
+
+uint16_t CreateReplacementTemp(const std::string& path, std::string& temp, int16_t& handle) {
+    std::string upperPath = path;
+    UpperCaseText(upperPath);
+    uint16_t error = DosFileExists;
+    handle = DosNoHandle;
+    for (int attempt = 0; attempt <= 99 && error == DosFileExists; attempt++) {
+        temp = ReplacementTempPath(path, attempt);
+        std::string upperTemp = temp;
+        if (UpperCaseText(upperTemp) == upperPath) {
+            continue; // a target named like its temporary file must not be its own
+        }
+        error = DosCreateNewFile(temp, &handle);
+    }
+    if (error != DosOk) {
+        temp.clear();
+    }
+    return error;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -64,9 +90,9 @@ std::vector<std::string> ReadSettingsFile(const std::string& path) {
 }
 
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temp = ReplacementTempPath(path);
+    std::string temp;
     int16_t handle = DosNoHandle;
-    uint16_t code = DosCreateFile(temp, &handle);
+    uint16_t code = CreateReplacementTemp(path, temp, handle);
     if (code != DosOk) {
         RunError(code);
     }

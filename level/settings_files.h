@@ -11,9 +11,17 @@
 // alone when dir is empty.
 std::string JoinDosPath(const std::string& dir, const std::string& name);
 
-// The DOS path of the temporary file a replacing write goes through: the
-// target's directory and name with the extension "~~~" (DOS names here take no "$").
-std::string ReplacementTempPath(const std::string& path);
+// The DOS path of a temporary file a replacing write may go through: the
+// target's directory and name with the extension "~~~" for attempt 0, "~01"
+// ... "~99" for attempts 1 ... 99 (DOS names here take no "$").
+std::string ReplacementTempPath(const std::string& path, int attempt = 0);
+
+// Creates the temporary file of a replacing write of path, beside it, under
+// the first ReplacementTempPath name that no entry of the folder has and that
+// is not path itself, so no file of the user's is ever emptied. DosOk with
+// temp and handle set, else the create's DOS error (80 when all 100 names are
+// taken). WriteFileReplacing and the WAD writer.
+uint16_t CreateReplacementTemp(const std::string& path, std::string& temp, int16_t& handle);
 
 // The lines of a text file, each without its line end (CR LF or LF) and cut
 // at 255 characters; a last line without a line end counts. Any error, a

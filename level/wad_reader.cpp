@@ -272,29 +272,47 @@ struct CheckedLevel {
     std::vector<int32_t> sideSectors; // per file side: file sector index, -1 for none
 };
 
+// The record loops read every field through these two, so they take the
+// bytes straight from the block (as BufferGetWord and BufferGetName8 would,
+// 0 and an empty name past its end) without a call per field.
 static int16_t GetWord(LumpBuffer& buffer) {
-    int16_t value = 0;
-    BufferGetWord(buffer, value);
-    return value;
+    if (buffer.position > buffer.size || buffer.size - buffer.position < 2) {
+        return 0;
+    }
+    const uint8_t* at = buffer.data.data() + buffer.position;
+    buffer.position += 2;
+    return int16_t(uint16_t(at[0] | (at[1] << 8)));
 }
 
 static std::string GetName(LumpBuffer& buffer) {
-    std::string name;
-    BufferGetName8(buffer, name);
-    return name;
+    if (buffer.position > buffer.size || buffer.size - buffer.position < 8) {
+        return std::string();
+    }
+    const char* at = reinterpret_cast<const char*>(buffer.data.data() + buffer.position);
+    buffer.position += 8;
+    return std::string(at, 8);
 }
 
-// Texture names are kept in upper case up to their first NUL; the bytes
-// after it stay as the file has them.
-static std::string UpperCaseTextureName(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper) {
-        if (c == '\0') {
-            break;
-        }
-        c = UpperCaseChar(c);
+// Takes a texture name into `name`, kept in upper case up to its first NUL;
+// the bytes after it stay as the file has them.
+static void TakeTextureName(LumpBuffer& buffer, std::string& name) {
+    if (buffer.position > buffer.size || buffer.size - buffer.position < 8) {
+        name.clear();
+        return;
     }
-    return upper;
+    char upper[8];
+    const uint8_t* at = buffer.data.data() + buffer.position;
+    bool ended = false;
+    for (int i = 0; i < 8; i++) {
+        char c = char(at[i]);
+        ended = ended || c == '\0';
+        if (!ended && c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A'); // as UpperCaseChar, without a call per character
+        }
+        upper[i] = c;
+    }
+    buffer.position += 8;
+    name.assign(upper, 8);
 }
 
 static void FreeCheckedLevel(CheckedLevel& level) {
@@ -323,6 +341,9 @@ static std::string CheckLevel(int16_t file, const MapLump lumps[6], CheckedLevel
     uint32_t sideCount = level.counts[KindSideDefs];
     uint32_t sectorCount = level.counts[KindSectors];
     level.vertexUsed.assign(vertexCount, 0);
+    level.rightSides.reserve(level.counts[KindLineDefs]);
+    level.leftSides.reserve(level.counts[KindLineDefs]);
+    level.sideSectors.reserve(sideCount);
     std::vector<uint16_t> sideUsers(sideCount, 0);
     uint32_t copies = 0;
     LumpBuffer& lines = level.lumps[KindLineDefs];
@@ -400,6 +421,7 @@ static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
         CreateThing(x, y, angle, int16_t(typeIndex), flags);
     }
     std::vector<Sector*> sectors;
+    sectors.reserve(level.counts[KindSectors]);
     LumpBuffer& sectorLump = level.lumps[KindSectors];
     for (uint32_t i = 0; i < level.counts[KindSectors]; i++) {
         int16_t floor = GetWord(sectorLump);
@@ -413,19 +435,24 @@ static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
             CreateSector(floor, ceiling, floorFlat, ceilingFlat, light, special, tag));
     }
     std::vector<SideDef*> sides;
+    sides.reserve(level.counts[KindSideDefs]);
     LumpBuffer& sideLump = level.lumps[KindSideDefs];
+    const std::string unnamed;
     for (uint32_t i = 0; i < level.counts[KindSideDefs]; i++) {
         int16_t xOffset = GetWord(sideLump);
         int16_t yOffset = GetWord(sideLump);
-        std::string upper = UpperCaseTextureName(GetName(sideLump));
-        std::string lower = UpperCaseTextureName(GetName(sideLump));
-        std::string middle = UpperCaseTextureName(GetName(sideLump));
-        GetWord(sideLump);
         int32_t sector = level.sideSectors[i];
-        sides.push_back(CreateSideDef(xOffset, yOffset, upper, lower, middle,
-                                      sector >= 0 ? sectors[size_t(sector)] : nullptr));
+        // The names go straight into the new side, with no strings between.
+        SideDef* side = CreateSideDef(xOffset, yOffset, unnamed, unnamed, unnamed,
+                                      sector >= 0 ? sectors[size_t(sector)] : nullptr);
+        TakeTextureName(sideLump, side->upperTexture);
+        TakeTextureName(sideLump, side->lowerTexture);
+        TakeTextureName(sideLump, side->middleTexture);
+        GetWord(sideLump);
+        sides.push_back(side);
     }
     std::vector<Vertex*> vertices;
+    vertices.reserve(level.counts[KindVertexes]);
     LumpBuffer& vertexLump = level.lumps[KindVertexes];
     for (uint32_t i = 0; i < level.counts[KindVertexes]; i++) {
         int16_t x = GetWord(vertexLump);

@@ -7,21 +7,21 @@
 #include "level/level_store.h"
 #include "level/lump_buffer.h"
 #include "level/map_queries.h"
+#include "level/save_cleanup.h"
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
-#include "tools/save_cleanup.h"
 #include "ui/graph_screen.h"
+#include "ui/message_boxes.h"
 #include "ui/sound_unit.h"
 
 bool QuitRequested = false;
+std::string WadWriterMessage;
 
 void InitWadWriter() {
     QuitRequested = false;
+    WadWriterMessage.clear();
 }
-
-// Vertices that go out in one block write: 4 bytes each, below 64 KB.
-static const uint16_t VerticesPerBlock = 16383;
 
 // The busy mouse cursor while the file is written.
 static void ShowWriterCursor(bool busy) {
@@ -76,195 +76,153 @@ static int16_t SideIndexOf(const SideDef* side) {
     return side != nullptr && side->sector != nullptr ? int16_t(side->number - 1) : int16_t(-1);
 }
 
-// The writing of one file: its handle and where each lump began.
-struct WadOutput {
-    int16_t file;           // the open temporary file
-    int32_t offsets[11];    // file position where each lump's writing began
-    int32_t directoryStart; // file position of the directory
-};
-
-static bool WritePosition(WadOutput& out, int32_t& position) {
-    return DosFilePosition(out.file, &position) == 0;
-}
-
-// Writes the buffer and frees it; false on a write error.
-static bool FlushRecord(WadOutput& out, LumpBuffer& buffer) {
-    return BufferFlush(out.file, buffer) == 0;
-}
-
-static bool WriteThings(WadOutput& out) {
-    for (Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
-        LumpBuffer record{};
-        BufferAlloc(record, 10);
-        BufferPutWord(record, thing->x);
-        BufferPutWord(record, thing->y);
-        BufferPutWord(record, thing->angle);
-        BufferPutWord(record, ThingNumberOf(thing->typeIndex));
-        BufferPutWord(record, int16_t(thing->flags));
-        if (!FlushRecord(out, record)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool WriteLineDefs(WadOutput& out) {
-    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        LumpBuffer record{};
-        BufferAlloc(record, 14);
-        BufferPutWord(record, int16_t(line->startVertex->number - 1));
-        BufferPutWord(record, int16_t(line->endVertex->number - 1));
-        BufferPutWord(record, int16_t(line->flags));
-        BufferPutWord(record, LineSpecialOf(line->typeIndex));
-        BufferPutWord(record, line->tag);
-        BufferPutWord(record, SideIndexOf(line->rightSide));
-        BufferPutWord(record, SideIndexOf(line->leftSide));
-        if (!FlushRecord(out, record)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool WriteSideDefs(WadOutput& out) {
-    for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
-        LumpBuffer record{};
-        BufferAlloc(record, 30);
-        BufferPutWord(record, side->xOffset);
-        BufferPutWord(record, side->yOffset);
-        BufferPutName8(record, side->upperTexture);
-        BufferPutName8(record, side->lowerTexture);
-        BufferPutName8(record, side->middleTexture);
-        BufferPutWord(record,
-                      side->sector != nullptr ? int16_t(side->sector->number - 1) : int16_t(-1));
-        if (!FlushRecord(out, record)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The vertices in blocks of at most VerticesPerBlock, so any number fits.
-static bool WriteVertexes(WadOutput& out) {
-    Vertex* vertex = LevelData.VertexHead;
-    while (vertex != nullptr) {
-        uint32_t inBlock = 0;
-        for (Vertex* v = vertex; v != nullptr && inBlock < VerticesPerBlock; v = v->next) {
-            inBlock++;
-        }
-        LumpBuffer block{};
-        BufferAlloc(block, inBlock * 4);
-        for (uint32_t i = 0; i < inBlock; i++) {
-            BufferPutWord(block, vertex->x);
-            BufferPutWord(block, vertex->y);
-            vertex = vertex->next;
-        }
-        if (!FlushRecord(out, block)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool WriteSectors(WadOutput& out) {
-    for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        LumpBuffer record{};
-        BufferAlloc(record, 26);
-        BufferPutWord(record, sector->floorHeight);
-        BufferPutWord(record, sector->ceilingHeight);
-        BufferPutName8(record, sector->floorFlat);
-        BufferPutName8(record, sector->ceilingFlat);
-        BufferPutWord(record, sector->light);
-        BufferPutWord(record, sector->special);
-        BufferPutWord(record, sector->tag);
-        if (!FlushRecord(out, record)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The lumps in the file's order; the empty ones only note their place.
 static const char* const LumpOrder[11] = {"",         "THINGS", "LINEDEFS", "SIDEDEFS",
                                           "VERTEXES", "SEGS",   "SSECTORS", "NODES",
                                           "SECTORS",  "REJECT", "BLOCKMAP"};
 
-static bool WriteLumps(WadOutput& out) {
-    for (int lump = 0; lump < 11; lump++) {
-        if (!WritePosition(out, out.offsets[lump])) {
-            return false;
-        }
-        bool written = true;
-        switch (lump) {
-        case 1:
-            written = WriteThings(out);
-            break;
-        case 2:
-            written = WriteLineDefs(out);
-            break;
-        case 3:
-            written = WriteSideDefs(out);
-            break;
-        case 4:
-            written = WriteVertexes(out);
-            break;
-        case 8:
-            written = WriteSectors(out);
-            break;
-        default:
-            break;
-        }
-        if (!written) {
-            return false;
-        }
+// Bytes per record of each lump in LumpOrder; 0 for the empty ones.
+static const uint32_t RecordBytes[11] = {0, 10, 14, 30, 4, 0, 0, 0, 26, 0, 0};
+
+// The whole file in one buffer, laid out before anything is written: the
+// header already holds the directory's offset, so the file goes out front to
+// back without a seek, one block write per lump.
+struct WadImage {
+    LumpBuffer bytes;        // the file from byte 0
+    uint32_t offsets[11];    // where each lump begins
+    uint32_t directoryStart; // where the directory begins
+};
+
+static uint32_t RecordCount(int lump) {
+    switch (lump) {
+    case 1:
+        return LevelData.ThingCount;
+    case 2:
+        return LevelData.LineDefCount;
+    case 3:
+        return LevelData.SideDefCount;
+    case 4:
+        return LevelData.VertexCount;
+    case 8:
+        return LevelData.SectorCount;
+    default:
+        return 0;
     }
-    return WritePosition(out, out.directoryStart);
 }
 
-static bool WriteDirectory(WadOutput& out) {
-    LumpBuffer directory{};
-    BufferAlloc(directory, 11 * 16);
-    for (int lump = 0; lump < 11; lump++) {
-        int32_t end = lump < 10 ? out.offsets[lump + 1] : out.directoryStart;
-        BufferPutLong(directory, out.offsets[lump]);
-        BufferPutLong(directory, end - out.offsets[lump]);
-        BufferPutName8(directory, lump == 0 ? PadName8(CurrentLevelName) : LumpOrder[lump]);
+static void PutThings(LumpBuffer& out) {
+    for (const Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
+        BufferPutWord(out, thing->x);
+        BufferPutWord(out, thing->y);
+        BufferPutWord(out, thing->angle);
+        BufferPutWord(out, ThingNumberOf(thing->typeIndex));
+        BufferPutWord(out, int16_t(thing->flags));
     }
-    if (!FlushRecord(out, directory)) {
+}
+
+static void PutLineDefs(LumpBuffer& out) {
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        BufferPutWord(out, int16_t(line->startVertex->number - 1));
+        BufferPutWord(out, int16_t(line->endVertex->number - 1));
+        BufferPutWord(out, int16_t(line->flags));
+        BufferPutWord(out, LineSpecialOf(line->typeIndex));
+        BufferPutWord(out, line->tag);
+        BufferPutWord(out, SideIndexOf(line->rightSide));
+        BufferPutWord(out, SideIndexOf(line->leftSide));
+    }
+}
+
+static void PutSideDefs(LumpBuffer& out) {
+    for (const SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
+        BufferPutWord(out, side->xOffset);
+        BufferPutWord(out, side->yOffset);
+        BufferPutName8(out, side->upperTexture);
+        BufferPutName8(out, side->lowerTexture);
+        BufferPutName8(out, side->middleTexture);
+        BufferPutWord(out,
+                      side->sector != nullptr ? int16_t(side->sector->number - 1) : int16_t(-1));
+    }
+}
+
+static void PutVertexes(LumpBuffer& out) {
+    for (const Vertex* vertex = LevelData.VertexHead; vertex != nullptr; vertex = vertex->next) {
+        BufferPutWord(out, vertex->x);
+        BufferPutWord(out, vertex->y);
+    }
+}
+
+static void PutSectors(LumpBuffer& out) {
+    for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
+        BufferPutWord(out, sector->floorHeight);
+        BufferPutWord(out, sector->ceilingHeight);
+        BufferPutName8(out, sector->floorFlat);
+        BufferPutName8(out, sector->ceilingFlat);
+        BufferPutWord(out, sector->light);
+        BufferPutWord(out, sector->special);
+        BufferPutWord(out, sector->tag);
+    }
+}
+
+static void BuildWadImage(WadImage& image) {
+    uint32_t at = 12;
+    for (int lump = 0; lump < 11; lump++) {
+        image.offsets[lump] = at;
+        at += RecordBytes[lump] * RecordCount(lump);
+    }
+    image.directoryStart = at;
+    LumpBuffer& out = image.bytes;
+    BufferAlloc(out, at + 11 * 16);
+    BufferPutName8(out, "PWAD");
+    BufferSeek(out, 4);
+    BufferPutLong(out, 11);
+    BufferPutLong(out, int32_t(image.directoryStart));
+    PutThings(out);
+    PutLineDefs(out);
+    PutSideDefs(out);
+    PutVertexes(out);
+    PutSectors(out);
+    for (int lump = 0; lump < 11; lump++) {
+        uint32_t end = lump < 10 ? image.offsets[lump + 1] : image.directoryStart;
+        BufferPutLong(out, int32_t(image.offsets[lump]));
+        BufferPutLong(out, int32_t(end - image.offsets[lump]));
+        BufferPutName8(out, lump == 0 ? PadName8(CurrentLevelName) : LumpOrder[lump]);
+    }
+}
+
+// Writes bytes [from, to) of the image; nothing for an empty range.
+static bool WriteSpan(int16_t file, const WadImage& image, uint32_t from, uint32_t to) {
+    if (to == from) {
+        return true;
+    }
+    return DosWriteFile(file, image.bytes.data.data() + from, to - from) == DosOk;
+}
+
+// The header, each lump that holds records and the directory, in file order.
+static bool WriteWadImage(int16_t file, const WadImage& image) {
+    if (!WriteSpan(file, image, 0, 12)) {
         return false;
     }
-    LumpBuffer offset{};
-    BufferAlloc(offset, 4);
-    BufferPutLong(offset, out.directoryStart);
-    return DosSeekFile(out.file, 8) == 0 && FlushRecord(out, offset);
+    for (int lump = 0; lump < 11; lump++) {
+        uint32_t end = lump < 10 ? image.offsets[lump + 1] : image.directoryStart;
+        if (!WriteSpan(file, image, image.offsets[lump], end)) {
+            return false;
+        }
+    }
+    return WriteSpan(file, image, image.directoryStart, image.bytes.size);
 }
 
-// The whole PWAD into the open file.
-static bool WriteWad(WadOutput& out) {
-    LumpBuffer header{};
-    BufferAlloc(header, 12);
-    BufferPutName8(header, "PWAD");
-    BufferSeek(header, 4);
-    BufferPutLong(header, 11);
-    BufferPutLong(header, 11);
-    return FlushRecord(out, header) && WriteLumps(out) && WriteDirectory(out);
-}
-
-// Writes the level to a temporary file beside fileName and puts it in place.
+// Writes the level to a new temporary file beside fileName and puts it in place.
 static bool WriteLevelFile(const std::string& fileName) {
-    std::string temp = ReplacementTempPath(fileName);
-    std::string upperTemp = temp;
-    std::string upperName = fileName;
-    if (UpperCaseText(upperTemp) == UpperCaseText(upperName)) {
-        temp.back() = '1'; // a target named *.~~~ must not be its own temporary file
-    }
-    WadOutput out{};
-    if (DosCreateFile(temp, &out.file) != 0) {
+    WadImage image{};
+    BuildWadImage(image);
+    std::string temp;
+    int16_t file = DosNoHandle;
+    if (CreateReplacementTemp(fileName, temp, file) != DosOk) {
         return false;
     }
-    bool written = WriteWad(out);
-    bool closed = DosCloseFile(out.file) == 0;
-    if (written && closed && DosReplaceFile(temp, fileName) == 0) {
+    bool written = WriteWadImage(file, image);
+    bool closed = DosCloseFile(file) == DosOk;
+    if (written && closed && DosReplaceFile(temp, fileName) == DosOk) {
         return true;
     }
     DosDeleteFile(temp);
@@ -279,11 +237,20 @@ bool SaveLevelWad(const std::string& fileName, bool buildNodes, char editMode) {
     ShowWriterCursor(true);
     bool saved = WriteLevelFile(fileName);
     std::string line;
+    bool handedOver = false;
     if (saved && buildNodes && NodeBuildLine(CurrentFileName, KaldoPath, line)) {
         WriteFileReplacing(KaldoPathFile("kdquit.bat"),
                            std::vector<uint8_t>(line.begin(), line.end()));
         QuitRequested = true;
+        handedOver = true;
     }
     ShowWriterCursor(false);
+    if (saved && buildNodes && !handedOver) {
+        // The file is saved and kept; only the hand-over cannot be made.
+        WadWriterMessage = "The level was saved, but its nodes|cannot be built: the path of the|"
+                           "file or of KALDO holds a character|that the node builder's batch|"
+                           "line cannot carry.";
+        ReportError("Build Nodes", WadWriterMessage, " OK ");
+    }
     return saved;
 }

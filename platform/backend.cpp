@@ -104,6 +104,22 @@ void PollBackend() {
     }
 }
 
+void WaitForHostInput(uint32_t milliseconds) {
+    switch (ActiveBackend) {
+    case BackendKind::Terminal:
+        WaitTerminalInput(milliseconds);
+        break;
+    case BackendKind::Sdl:
+#ifdef KALDO_HAVE_SDL
+        WaitSdlInput(milliseconds);
+#endif
+        break;
+    case BackendKind::Headless:
+    case BackendKind::None:
+        break;
+    }
+}
+
 void PresentBackend() {
     switch (ActiveBackend) {
     case BackendKind::Terminal:

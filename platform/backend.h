@@ -36,6 +36,13 @@ void InitBackend();
 // program with "script ended" on standard error and exit code 124. Called
 // by every BIOS input service and by the clock's delay.
 void PollBackend();
+// Sleeps until host input arrives (a key or the mouse in the terminal, any
+// event of the window) or milliseconds pass, then feeds it in as PollBackend
+// does; the screen is shown first when it changed. Headless and None return
+// at once: their polls let the time pass, on the virtual clock or a
+// millisecond at a time. The toolkit's waits for input call it once nothing
+// is pending, so an idle program sleeps instead of polling.
+void WaitForHostInput(uint32_t milliseconds);
 // Shows the screen when it changed, reading no input and running no script
 // step, so a program busy with work (a compile) is seen as it goes without
 // taking keys meant for later. Headless and None: nothing to show.

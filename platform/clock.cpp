@@ -20,7 +20,10 @@ void InitClock() {
     HostStart = std::chrono::steady_clock::now();
 }
 
+uint32_t ClockTimeOfDayReads = 0;
+
 int32_t ClockTimeOfDay() {
+    ClockTimeOfDayReads++;
     if (VirtualClock) {
         return int32_t(VirtualDayMilliseconds / 10);
     }
@@ -30,6 +33,15 @@ int32_t ClockTimeOfDay() {
     localtime_r(&now.tv_sec, &local);
     int32_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + (local.tm_sec % 60);
     return seconds * 100 + int32_t(now.tv_nsec / 10000000);
+}
+
+uint32_t ClockMsToNextHundredth() {
+    if (VirtualClock) {
+        return uint32_t(10 - VirtualDayMilliseconds % 10);
+    }
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return uint32_t(10 - (now.tv_nsec / 1000000) % 10);
 }
 
 int64_t ClockMilliseconds() {

@@ -15,6 +15,11 @@ constexpr int32_t ClockHundredthsPerDay = 8640000;
 void InitClock();
 // Time of day in hundredths of a second since midnight, 0 .. 8639999.
 int32_t ClockTimeOfDay();
+// How often the program has read the time of day since start: a wait for
+// input that sees it move knows the program is timing something.
+extern uint32_t ClockTimeOfDayReads;
+// Milliseconds until the time of day next changes (1 ... 10).
+uint32_t ClockMsToNextHundredth();
 // Milliseconds since InitClock (virtual or host); never goes backwards.
 int64_t ClockMilliseconds();
 // Switches between the virtual clock (on) and the host's; the headless backend turns it on.

@@ -334,6 +334,9 @@ static uint16_t OpenHostFile(const std::string& host_path, int flags, uint8_t mo
     }
     int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
+        if (errno == EEXIST) {
+            return DosFileExists;
+        }
         return errno == EMFILE || errno == ENFILE ? DosTooManyOpenFiles : DosAccessDenied;
     }
     Files[index].fd = fd;
@@ -652,7 +655,9 @@ void DosExit(uint8_t code) {
     std::exit(code);
 }
 
-uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
+// Create file (onlyNew false: an existing file is emptied) and create new
+// file (onlyNew true: any entry of the name refuses it with 80).
+static uint16_t CreateFileEntry(const std::string& path, bool onlyNew, int16_t* handle) {
     DosParsedPath parsed;
     std::string host_dir;
     *handle = DosNoHandle;
@@ -663,9 +668,12 @@ uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
     if (!parsed.last_valid) {
         return DosPathNotFound;
     }
-    std::string host_path;
+    std::string host_path = JoinHost(host_dir, GivenName(parsed));
     DosHostEntry existing;
     if (FindDosHostEntry(host_dir, parsed.last_upper, &existing)) {
+        if (onlyNew) {
+            return DosFileExists;
+        }
         if ((existing.attr & (DosDirectory | DosReadOnly)) != 0) {
             return DosAccessDenied;
         }
@@ -677,9 +685,18 @@ uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
         if (stat(host_dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) {
             return DosAccessDenied;
         }
-        host_path = JoinHost(host_dir, GivenName(parsed));
     }
-    return OpenHostFile(host_path, O_RDWR | O_CREAT | O_TRUNC, DosOpenReadWrite, handle);
+    // O_EXCL also refuses a host file of exactly this name made meanwhile.
+    int flags = O_RDWR | O_CREAT | (onlyNew ? O_EXCL : O_TRUNC);
+    return OpenHostFile(host_path, flags, DosOpenReadWrite, handle);
+}
+
+uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
+    return CreateFileEntry(path, false, handle);
+}
+
+uint16_t DosCreateNewFile(const std::string& path, int16_t* handle) {
+    return CreateFileEntry(path, true, handle);
 }
 
 uint16_t DosOpenFile(const std::string& path, uint8_t mode, int16_t* handle) {

@@ -31,6 +31,7 @@ constexpr uint16_t DosNoMoreFiles = 18;
 constexpr uint16_t DosReadFault = 100;  // host read error, or a block read past the end
 constexpr uint16_t DosWriteFault = 101; // host write error, or a write made to fail
 constexpr uint16_t DosFileNotOpen = 103;
+constexpr uint16_t DosFileExists = 80; // create new file: the name is taken
 
 // File attribute bits.
 constexpr uint8_t DosReadOnly = 0x01;
@@ -101,6 +102,11 @@ std::string DosArgument(int index);
 // 5 a directory or read-only file of that name, or a new file in a host
 // folder without its owner's write bit (also for root), 4 no free handle.
 uint16_t DosCreateFile(const std::string& path, int16_t* handle);
+// Creates a file only when no entry of that name (in any letter case) is
+// there yet, and opens it for reading and writing (DOS create new file, 5Bh),
+// so nothing of the user's is ever emptied. 80 when the name is taken, else
+// as DosCreateFile.
+uint16_t DosCreateNewFile(const std::string& path, int16_t* handle);
 // Opens an existing file in DosOpenRead, DosOpenWrite or DosOpenReadWrite mode.
 // 2 no such file, 3 bad path, 5 a directory, or writing to a read-only file.
 uint16_t DosOpenFile(const std::string& path, uint8_t mode, int16_t* handle);

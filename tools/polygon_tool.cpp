@@ -15,7 +15,7 @@
 #include "level/real_geometry.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"

@@ -426,6 +426,7 @@ void BlinkCaretIdle() {
             visible = !visible;
             stamp = TimeOfDay();
         }
+        SleepUntilInput();
     }
     if (!visible) {
         FlashCaret();

@@ -1,5 +1,7 @@
 #include "ui/input_events.h"
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "ui/mouse_unit.h"
 
@@ -71,6 +73,8 @@ InputEvent NextEvent() {
            now.buttons == start.buttons && !KeyWaiting() && now.flags == LastShiftFlags) {
         if (IdleCallsEnabled) {
             CallIdleHook();
+        } else {
+            SleepUntilInput();
         }
         now = ReadWatchedInput();
     }
@@ -265,9 +269,23 @@ void ResetIdleHook() {
 }
 
 void CallIdleHook() {
-    if (IdleHookEnabled) {
+    if (IdleHookEnabled && IdleHook != IdleNoOp) {
         IdleHook();
+    } else {
+        SleepUntilInput();
     }
+}
+
+// ClockTimeOfDayReads when the last sleep ended.
+static uint32_t TimeOfDayReadsAtSleep = 0;
+
+void SleepUntilInput() {
+    uint32_t limit = IdleSleepLimitMs;
+    if (ClockTimeOfDayReads != TimeOfDayReadsAtSleep) {
+        limit = ClockMsToNextHundredth();
+    }
+    WaitForHostInput(limit);
+    TimeOfDayReadsAtSleep = ClockTimeOfDayReads;
 }
 
 void IdleNoOp() {}

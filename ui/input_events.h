@@ -35,12 +35,26 @@ void InitIdleUnit();
 // LastShiftFlags the current shift-flag byte.
 void InitEventUnit();
 
+// The longest a wait for input sleeps when the program times nothing; any
+// host input ends the sleep at once.
+constexpr uint32_t IdleSleepLimitMs = 500;
+
+// The sleep of a loop that waits for input and finds nothing pending: until
+// host input arrives, or, when the program has read the time of day since the
+// last such sleep (a caret's blink, a clock it shows), until the time of day
+// next changes, so a loop that times itself loses nothing; at most
+// IdleSleepLimitMs. Headless and in tests it returns at once (the polls move
+// the virtual clock). NextEvent, CallIdleHook and the loops that test the
+// mouse and the keys themselves call it.
+void SleepUntilInput();
+
 // Waits for the next event and returns it: a pushed event, else a key's
 // name (the key is taken), else the new button state's name, else "KeyFlags"
 // for a changed shift-flag byte, else "MMove". Only what changes after the
 // call counts: a button held or a move made before it is not reported.
-// While it waits it calls the idle hook (when IdleCallsEnabled) and polls
-// the machine, which sleeps when nothing changed. The loops of the program call it.
+// While it waits it calls the idle hook (when IdleCallsEnabled; else it
+// sleeps with SleepUntilInput) and polls the machine. The loops of the
+// program call it.
 InputEvent NextEvent();
 // The next NextEvent returns the event at once; a second push replaces the
 // first. An empty event pushes nothing. Used by idle routines and loops that
@@ -84,7 +98,9 @@ uint8_t AltPressed();
 void SetIdleHook(IdleRoutine routine);
 // Installs IdleNoOp.
 void ResetIdleHook();
-// Calls the idle hook while IdleHookEnabled. Every loop that waits for input calls it.
+// Calls the idle hook while IdleHookEnabled. Every loop that waits for input
+// calls it. With IdleNoOp installed (or the hook off) nothing can have
+// changed but host input, so it sleeps with SleepUntilInput instead.
 void CallIdleHook();
 // The idle routine that does nothing.
 void IdleNoOp();

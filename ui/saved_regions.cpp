@@ -193,6 +193,9 @@ void ShowCentredPopup(const std::string& text) {
         MousePosition(x, y);
         key = KeyWaiting();
         done = key || x != start_x || y != start_y || MouseButtons() != 0;
+        if (!done) {
+            SleepUntilInput();
+        }
     }
     if (key) {
         PushBackEvent(WaitKeyName());

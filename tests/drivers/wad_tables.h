@@ -24,7 +24,7 @@
 #include "level/wad_writer.h"
 #include "setup/game_data_compiler.h"
 #include "tests/drivers/box_answers.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
 // After InitDos: KALDO.INI's defaults, the box answers (every box and the
 // level picker answered with ENTER), empty selections and presence flags,

@@ -13,7 +13,7 @@
 #include "level/wad_writer.h"
 #include "map_test_support.h"
 #include "platform/dos.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 #include "ui/help_file.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 #include "ui/help_file.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "tests/drivers/wad_tables.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
 static std::string Folder;
 

@@ -47,6 +47,28 @@ TEST_F(SettingsFileIo, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(HostExists("KALDO/OLD.~~~"));
 }
 
+// A file of the user's named like the temporary file is left alone; the
+// write goes through the next free name and leaves none behind.
+TEST_F(SettingsFileIo, ATemporaryNameInUseIsPassedOver) {
+    HostWrite("KALDO/KALDO.INI", "old");
+    HostWrite("KALDO/kaldo.~~~", "the user's own");
+    WriteSettingsFile("C:\\KALDO\\KALDO.INI", {"A=1;"});
+    EXPECT_EQ(HostRead("KALDO/KALDO.INI"), "A=1;\r\n");
+    EXPECT_EQ(HostRead("KALDO/kaldo.~~~"), "the user's own");
+    EXPECT_FALSE(HostExists("KALDO/KALDO.~01"));
+    EXPECT_EQ(ReplacementTempPath("C:\\KALDO\\KALDO.INI", 1), "C:\\KALDO\\KALDO.~01");
+    EXPECT_EQ(ReplacementTempPath("C:\\KALDO\\KALDO.INI", 42), "C:\\KALDO\\KALDO.~42");
+    EXPECT_EXIT(
+        {
+            DosFailWriteAfter(1);
+            WriteSettingsFile("C:\\KALDO\\KALDO.INI", {"B=2;"});
+        },
+        ::testing::ExitedWithCode(101), "Runtime error 101");
+    EXPECT_EQ(HostRead("KALDO/KALDO.INI"), "A=1;\r\n");
+    EXPECT_EQ(HostRead("KALDO/kaldo.~~~"), "the user's own");
+    EXPECT_FALSE(HostExists("KALDO/KALDO.~01"));
+}
+
 TEST_F(SettingsFileIo, AMissingFileEndsWithFileNotFound) {
     EXPECT_EXIT(ReadSettingsFile("C:\\NOPE.TXT"), ::testing::ExitedWithCode(2), "Runtime error 2");
 }

@@ -25,7 +25,7 @@
 #include "platform/keyboard.h"
 #include "tests/drivers/box_answers.h"
 #include "tests/level/settings_fixture.h"
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
 // Little-endian values in a file's bytes.
 inline int32_t WadLongAt(const std::string& bytes, size_t at) {

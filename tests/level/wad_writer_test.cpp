@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "level/map_queries.h"
+#include "level/settings_files.h"
 #include "tests/level/test_level.h"
 
 // The 11 directory entries of a saved file: offset, size, name.
@@ -179,9 +180,9 @@ TEST_F(FailedSaveTest, EveryFailingWrite) {
         ExpectOldFileKept();
         ASSERT_LT(n, 100);
     }
-    // Header, 1 thing, 4 lines, 4 sides, the vertex block, 1 sector,
-    // directory, directory offset.
-    EXPECT_EQ(writes, 1 + 1 + 4 + 4 + 1 + 1 + 1 + 1);
+    // One block write each: the header, THINGS, LINEDEFS, SIDEDEFS,
+    // VERTEXES, SECTORS and the directory.
+    EXPECT_EQ(writes, 7);
     HostWrite("MAPS/OLD.WAD", "the mapper's old level");
     for (int n = 1; n <= writes; n++) {
         DosFailWriteAfter(n);
@@ -223,7 +224,59 @@ TEST_F(WadTest, TargetNamedLikeTheTemporaryFile) {
     EXPECT_EQ(HostRead("ODD.~~~"), "old");
     ASSERT_TRUE(SaveLevelWad("C:\\ODD.~~~", false, 'N'));
     EXPECT_EQ(HostRead("ODD.~~~").substr(0, 4), "PWAD");
-    EXPECT_FALSE(HostExists("ODD.~~1"));
+    EXPECT_FALSE(HostExists("ODD.~01"));
+}
+
+// Files of the user's that carry the temporary names (in any letter case)
+// are never opened: the save takes the first free name, and with all of
+// them taken it fails and leaves everything as it was.
+TEST_F(WadTest, TemporaryFileOnlyUnderAFreeName) {
+    std::filesystem::create_directories(root + "/MAPS");
+    HostWrite("MAPS/LEVEL.WAD", "old level");
+    HostWrite("MAPS/LEVEL.~~~", "mine");
+    HostWrite("MAPS/level.~01", "mine too");
+    BuildTestRoom(0, 0, 64, 64);
+    CurrentLevelName = "E1M1";
+    DosFailWriteAfter(3);
+    EXPECT_FALSE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
+    DosFailWriteAfter(0);
+    EXPECT_EQ(HostRead("MAPS/LEVEL.WAD"), "old level");
+    EXPECT_FALSE(HostExists("MAPS/LEVEL.~02"));
+    ASSERT_TRUE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
+    EXPECT_EQ(HostRead("MAPS/LEVEL.WAD").substr(0, 4), "PWAD");
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~~~"), "mine");
+    EXPECT_EQ(HostRead("MAPS/level.~01"), "mine too");
+    EXPECT_FALSE(HostExists("MAPS/LEVEL.~02"));
+    for (int attempt = 2; attempt <= 99; attempt++) {
+        std::string name = ReplacementTempPath("LEVEL.WAD", attempt);
+        HostWrite("MAPS/" + name, "taken");
+    }
+    std::string before = HostRead("MAPS/LEVEL.WAD");
+    EXPECT_FALSE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
+    EXPECT_EQ(HostRead("MAPS/LEVEL.WAD"), before);
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~99"), "taken");
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~~~"), "mine");
+}
+
+// A node build whose paths cannot go on the kdquit.bat line (the KALDO path
+// comes from KALDO.INI as the user typed it) still saves and keeps the file;
+// a box says the nodes cannot be built, and the editor goes on.
+TEST_F(WadTest, NodeBuildWithAPathTheLineCannotCarry) {
+    HostWrite("KALDO/kdquit.bat", "");
+    HostWrite("ROOM.WAD", "old");
+    BuildTestRoom(0, 0, 64, 64);
+    CurrentLevelName = "E1M1";
+    CurrentFileName = "C:\\ROOM.WAD";
+    KaldoPath = "C:\\KALDO&DEL";
+    ASSERT_TRUE(SaveLevelWad("C:\\ROOM.WAD", true, 'N'));
+    EXPECT_EQ(HostRead("ROOM.WAD").substr(0, 4), "PWAD");
+    EXPECT_EQ(HostRead("KALDO/kdquit.bat"), "");
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_NE(WadWriterMessage.find("nodes|cannot be built"), std::string::npos);
+    // Without node building there is nothing to say.
+    InitWadWriter();
+    ASSERT_TRUE(SaveLevelWad("C:\\ROOM.WAD", false, 'N'));
+    EXPECT_EQ(WadWriterMessage, "");
 }
 
 TEST_F(WadTest, NodeBuildLineOnlyOfDosPaths) {

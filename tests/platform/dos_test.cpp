@@ -432,6 +432,23 @@ TEST_F(DosTest, RenameReplaceAndDelete) {
     EXPECT_FALSE(fs::exists(root + "/c/Other.wad"));
 }
 
+// Create new file refuses a name that any entry has, in any letter case,
+// and leaves that entry alone.
+TEST_F(DosTest, CreateNewFileOnlyUnderAFreeName) {
+    HostFile("c/mine.txt", "keep");
+    fs::create_directories(root + "/c/SUB");
+    int16_t handle = DosNoHandle;
+    EXPECT_EQ(DosCreateNewFile("C:\\MINE.TXT", &handle), DosFileExists);
+    EXPECT_EQ(DosCreateNewFile("C:\\sub", &handle), DosFileExists);
+    EXPECT_EQ(handle, DosNoHandle);
+    EXPECT_EQ(HostContents("c/mine.txt"), "keep");
+    ASSERT_EQ(DosCreateNewFile("C:\\New.Txt", &handle), DosOk);
+    EXPECT_EQ(DosWriteFile(handle, "abc", 3), DosOk);
+    EXPECT_EQ(DosCloseFile(handle), DosOk);
+    EXPECT_EQ(HostContents("c/New.Txt"), "abc");
+    EXPECT_EQ(DosCreateNewFile("C:\\NOWHERE\\X.TXT", &handle), DosPathNotFound);
+}
+
 TEST_F(DosTest, FailWriteAfterMakesTheNthAndLaterWritesFail) {
     int16_t handle = DosNoHandle;
     ASSERT_EQ(DosCreateFile("C:\\SAVE.WAD", &handle), DosOk);

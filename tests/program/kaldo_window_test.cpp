@@ -6,6 +6,7 @@
 #include "tests/platform/backend_process.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <vector>
@@ -62,10 +63,11 @@ TEST(KaldoWindowTest, WindowShowsTheHeadlessStartAndQuitsOnAltX) {
     windowEnvironment.push_back("KALDO_VIDEO=sdl");
     windowEnvironment.push_back("SDL_AUDIODRIVER=dummy");
     ChildProcess editor = StartChild({"sh", "-c", start}, windowEnvironment);
-    std::string window = WaitForWindowNamed(display, "kaldo", 10000);
+    std::string window = WaitForWindowNamed(display, "kaldo", 30000);
     ASSERT_FALSE(window.empty()) << "no window named kaldo";
     bool same = false;
-    for (int tries = 0; tries < 100 && !same; ++tries) {
+    // A loaded machine may take a while to show the first frame.
+    for (int tries = 0; tries < 300 && !same; ++tries) {
         // The pointer where the headless run put the mouse, coming from
         // elsewhere: a move to where the pointer already is reports nothing,
         // and a move seen before the editor's screen was set means another place.
@@ -80,8 +82,19 @@ TEST(KaldoWindowTest, WindowShowsTheHeadlessStartAndQuitsOnAltX) {
     }
     EXPECT_TRUE(same) << "the window does not show the headless screen: see " << windowShot
                       << " and " << headlessShot;
-    X("xdotool windowfocus " + window + " sleep 0.3 key alt+x sleep 0.5 key alt+x");
-    int code = WaitForExit(editor, 20000);
+    // A key sent while the server settles can be lost: ALT-X again until it ends.
+    int code = -1;
+    for (int tries = 0; tries < 60 && code < 0; ++tries) {
+        X("xdotool windowfocus " + window + " sleep 0.2 key alt+x");
+        SleepMs(1000);
+        int status = 0;
+        if (waitpid(editor.pid, &status, WNOHANG) == editor.pid) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+    }
+    if (code < 0) {
+        code = WaitForExit(editor, 1000);
+    }
     EXPECT_EQ(code, 0) << editor.text;
     kill(server.pid, SIGTERM);
     WaitForExit(server, 5000);

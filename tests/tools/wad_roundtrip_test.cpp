@@ -15,7 +15,7 @@
 
 #include "platform/dos.h"
 #include "tests/drivers/wad_tables.h"
-#include "tests/level/wad_fixture.h"
+#include "tests/level/freedoom_levels.h"
 
 namespace fs = std::filesystem;
 
@@ -82,25 +82,7 @@ static bool CleanUpHasWork(std::map<std::string, std::string>& lumps) {
     return false;
 }
 
-struct RoundTripLevel {
-    int game;
-    std::string level;
-};
-
-static std::vector<RoundTripLevel> AllLevels() {
-    std::vector<RoundTripLevel> levels;
-    for (int episode = 1; episode <= 4; episode++) {
-        for (int map = 1; map <= 9; map++) {
-            levels.push_back({1, "E" + std::to_string(episode) + "M" + std::to_string(map)});
-        }
-    }
-    for (int map = 1; map <= 32; map++) {
-        levels.push_back({2, std::string("MAP") + char('0' + map / 10) + char('0' + map % 10)});
-    }
-    return levels;
-}
-
-class FreedoomRoundTrip : public testing::TestWithParam<RoundTripLevel> {
+class FreedoomRoundTrip : public testing::TestWithParam<FreedoomLevel> {
   protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "kaldo_freedoom_XXXXXX").string();
@@ -115,7 +97,7 @@ class FreedoomRoundTrip : public testing::TestWithParam<RoundTripLevel> {
 };
 
 TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
-    const RoundTripLevel& param = GetParam();
+    const FreedoomLevel& param = GetParam();
     std::string wadPath = FreedoomWad(param.game);
     if (wadPath.empty()) {
         GTEST_SKIP() << "freedoom" << param.game
@@ -221,8 +203,8 @@ TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
     EXPECT_GT(built["BLOCKMAP"].size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Freedoom, FreedoomRoundTrip, testing::ValuesIn(AllLevels()),
-                         [](const testing::TestParamInfo<RoundTripLevel>& info) {
+INSTANTIATE_TEST_SUITE_P(Freedoom, FreedoomRoundTrip, testing::ValuesIn(AllFreedoomLevels()),
+                         [](const testing::TestParamInfo<FreedoomLevel>& info) {
                              return info.param.level;
                          });
 

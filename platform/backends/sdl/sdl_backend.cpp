@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -527,4 +528,26 @@ void PollSdlBackend() {
         HoldEvent(event, now);
         HandleDueEvents(now);
     }
+}
+
+void WaitSdlInput(uint32_t milliseconds) {
+    if (Window == nullptr) {
+        return;
+    }
+    DrawIfChanged();
+    int64_t wait = milliseconds;
+    bool undrawn =
+        !Drawn || VideoChangeCount != DrawnVideoChanges || MouseDriverChanges != DrawnMouseChanges;
+    if (undrawn) {
+        wait = std::min<int64_t>(wait,
+                                 std::max<int64_t>(0, LastDrawn + FrameMs - ClockMilliseconds()));
+    }
+    if (!PacedEvents.empty()) {
+        wait = std::min<int64_t>(
+            wait, std::max<int64_t>(0, PacedEvents.front().due - ClockMilliseconds()));
+    }
+    if (wait > 0 && MousePositionSets == WarpedPositionSets) {
+        SDL_WaitEventTimeout(nullptr, int(wait)); // the event stays queued for the poll
+    }
+    PollSdlBackend();
 }

@@ -21,6 +21,9 @@ bool StartSdlBackend(std::string& error);
 // (platform/key_pace). At the first tone the audio is opened (quietly: a
 // machine without a sound device stays silent). Called by PollBackend.
 void PollSdlBackend();
+// Sleeps until the window has an event or milliseconds pass (less while a
+// changed screen waits for its frame), then polls. WaitForHostInput calls it.
+void WaitSdlInput(uint32_t milliseconds);
 // Draws the screen when it changed; host events stay queued for the next
 // poll. Called by PresentBackend.
 void PresentSdlBackend();

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -588,4 +589,30 @@ void CloseTerminalBackend() {
         PresentIfChanged(ClockMilliseconds(), true);
     }
     GiveTerminalBack();
+}
+
+void WaitTerminalInput(uint32_t milliseconds) {
+    if (!Started) {
+        return;
+    }
+    int64_t now = ClockMilliseconds();
+    int64_t wait = milliseconds;
+    if (LoneEscSince >= 0) {
+        wait = std::min(wait, std::max<int64_t>(0, LoneEscSince + EscapeWaitMs - now));
+    }
+    bool drawable = EverDrawn || VideoChangeCount != StartVideoChanges;
+    bool unshown = drawable && (Shown.empty() || (VideoMode == VideoModeText) != ShownTextMode ||
+                                VideoChangeCount != ShownVideoChanges ||
+                                MouseDriverChanges != ShownMouseChanges);
+    if (unshown) {
+        wait = std::min(wait, std::max<int64_t>(0, LastPresent + TerminalFrameMs - now));
+    }
+    if (!PacedInput.empty()) {
+        wait = std::min(wait, std::max<int64_t>(0, PacedInput.front().due - now));
+    }
+    if (wait > 0 && PendingInput.empty()) {
+        struct pollfd watch = {STDIN_FILENO, POLLIN, 0};
+        poll(&watch, 1, int(wait));
+    }
+    PollTerminalBackend();
 }

@@ -46,6 +46,10 @@ bool StartTerminalBackend(std::string& error);
 // cursor with its colours inverted), and waits about a millisecond for input
 // when nothing changed. Called by PollBackend.
 void PollTerminalBackend();
+// Sleeps until the terminal sends input or milliseconds pass (less while a
+// lone ESC waits for the rest of its sequence or a changed screen waits for
+// its frame), then polls. WaitForHostInput calls it.
+void WaitTerminalInput(uint32_t milliseconds);
 // Draws the text screen's changed cells without reading input. Called by
 // PresentBackend.
 void PresentTerminalBackend();

@@ -1,6 +1,6 @@
 // The save-time clean-up: the repairs, and that no selection keeps a record
 // they delete.
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"

@@ -10,8 +10,8 @@
 // ever names a freed record. `editMode` is the editor's current edit mode
 // ('V', 'L', 'S', 'T', or 'N' for none): it tells which parked list shares
 // its nodes with Selection.
-#ifndef KALDO_TOOLS_SAVE_CLEANUP_H
-#define KALDO_TOOLS_SAVE_CLEANUP_H
+#ifndef KALDO_LEVEL_SAVE_CLEANUP_H
+#define KALDO_LEVEL_SAVE_CLEANUP_H
 
 #include <string>
 

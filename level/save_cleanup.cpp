@@ -1,5 +1,6 @@
-#include "tools/save_cleanup.h"
+#include "level/save_cleanup.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "level/kaldo_config.h"
@@ -32,11 +33,12 @@ static ObjectList* ParkedListOfMode(char editMode) {
     }
 }
 
-// Takes a record that is about to be deleted out of every selection. The
-// active mode's parked list is only a copy of Selection's head, tail and
-// count, so it is never walked: it takes Selection's new values instead.
-// Without a mode Selection is itself such a copy of one parked list.
-static void ForgetRecord(void* record, char editMode) {
+// Takes records that are about to be deleted out of every selection, each
+// list walked once. The active mode's parked list is only a copy of
+// Selection's head, tail and count, so it is never walked: it takes
+// Selection's new values instead. Without a mode Selection is itself such a
+// copy of one parked list.
+static void ForgetRecords(const std::unordered_set<const void*>& records, char editMode) {
     bool inMode = editMode == 'V' || editMode == 'L' || editMode == 'S' || editMode == 'T';
     ObjectList* shared = ParkedListOfMode(editMode);
     ObjectList* mirrored = nullptr; // the parked list Selection copies without a mode
@@ -49,14 +51,14 @@ static void ForgetRecord(void* record, char editMode) {
         }
     }
     if (inMode) {
-        ObjectListRemove(Selection, record);
+        ObjectListRemoveEach(Selection, records);
     }
-    ObjectListRemove(SectorSelection, record);
+    ObjectListRemoveEach(SectorSelection, records);
     for (ObjectList* parked : {&SavedVertexSelection, &SavedLineSelection, &SavedThingSelection}) {
         if (parked == shared) {
             *parked = Selection;
         } else {
-            ObjectListRemove(*parked, record);
+            ObjectListRemoveEach(*parked, records);
         }
     }
     if (!inMode) {
@@ -68,11 +70,26 @@ static void ForgetRecord(void* record, char editMode) {
     }
 }
 
+static void ForgetRecord(void* record, char editMode) {
+    ForgetRecords({record}, editMode);
+}
+
+// Adds a line and its sides to a set of records to forget.
+static void AddLineRecords(std::unordered_set<const void*>& records, const LineDef* line) {
+    records.insert(line);
+    if (line->rightSide != nullptr) {
+        records.insert(line->rightSide);
+    }
+    if (line->leftSide != nullptr) {
+        records.insert(line->leftSide);
+    }
+}
+
 // Takes a line and its sides out of the selections.
 static void ForgetLine(LineDef* line, char editMode) {
-    ForgetRecord(line, editMode);
-    ForgetRecord(line->rightSide, editMode);
-    ForgetRecord(line->leftSide, editMode);
+    std::unordered_set<const void*> records;
+    AddLineRecords(records, line);
+    ForgetRecords(records, editMode);
 }
 
 // True when no side other than the line's own refers to the sector.
@@ -161,31 +178,35 @@ bool LineSideKind(const LineDef* line, int& kind) {
 }
 
 void DropSectorlessSides() {
+    // One deletion for all of them, so the sides are renumbered once.
+    std::vector<SideDef*> dropped;
     LineDef* line = LevelData.LineDefHead;
     for (uint16_t i = LevelData.LineDefCount; i > 0 && line != nullptr; i--) {
-        if (line->rightSide != nullptr && line->rightSide->sector == nullptr) {
-            DeleteSideDef(line->rightSide);
-        }
-        if (line->leftSide != nullptr && line->leftSide->sector == nullptr) {
-            DeleteSideDef(line->leftSide);
+        for (SideDef** slot : {&line->rightSide, &line->leftSide}) {
+            if (*slot != nullptr && (*slot)->sector == nullptr) {
+                dropped.push_back(*slot);
+                *slot = nullptr;
+            }
         }
         line = line->next;
     }
+    DeleteSideDefs(dropped);
 }
 
 bool DeleteSectorlessLines(char editMode) {
-    bool deleted = false;
+    std::vector<LineDef*> doomed;
+    std::unordered_set<const void*> records;
     LineDef* line = LevelData.LineDefHead;
     for (uint16_t i = LevelData.LineDefCount; i > 0 && line != nullptr; i--) {
-        LineDef* next = line->next;
         if (!RightSideHasSector(line) && !LeftSideHasSector(line)) {
-            ForgetLine(line, editMode);
-            DeleteLineDef(line);
-            deleted = true;
+            doomed.push_back(line);
+            AddLineRecords(records, line);
         }
-        line = next;
+        line = line->next;
     }
-    return deleted;
+    ForgetRecords(records, editMode);
+    DeleteLineDefs(doomed);
+    return !doomed.empty();
 }
 
 bool FixZeroLengthLines(bool report, char editMode) {
