@@ -1,5 +1,6 @@
 #include "tools/save_cleanup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "level/kaldo_config.h"
@@ -36,7 +37,7 @@ static ObjectList* ParkedListOfMode(char editMode) {
 // active mode's parked list is only a copy of Selection's head, tail and
 // count, so it is never walked: it takes Selection's new values instead.
 // Without a mode Selection is itself such a copy of one parked list.
-static void ForgetRecord(void* record, char editMode) {
+void ForgetRecord(void* record, char editMode) {
     bool inMode = editMode == 'V' || editMode == 'L' || editMode == 'S' || editMode == 'T';
     ObjectList* shared = ParkedListOfMode(editMode);
     ObjectList* mirrored = nullptr; // the parked list Selection copies without a mode
@@ -68,8 +69,7 @@ static void ForgetRecord(void* record, char editMode) {
     }
 }
 
-// Takes a line and its sides out of the selections.
-static void ForgetLine(LineDef* line, char editMode) {
+void ForgetLine(LineDef* line, char editMode) {
     ForgetRecord(line, editMode);
     ForgetRecord(line->rightSide, editMode);
     ForgetRecord(line->leftSide, editMode);
@@ -85,9 +85,7 @@ static bool SectorOnlyOnLine(const Sector* sector, const LineDef* line) {
     return true;
 }
 
-// DeleteLineAndOrphans with the line, its sides and the sectors that go with
-// it taken out of every selection first.
-static void DeleteLineForgetting(LineDef* line, char editMode) {
+void DeleteLineForgetting(LineDef* line, char editMode) {
     Sector* sectors[2] = {line->rightSide != nullptr ? line->rightSide->sector : nullptr,
                           line->leftSide != nullptr ? line->leftSide->sector : nullptr};
     for (Sector* sector : sectors) {
@@ -99,24 +97,24 @@ static void DeleteLineForgetting(LineDef* line, char editMode) {
     DeleteLineAndOrphans(line, editMode);
 }
 
-// The vertex merge of a zero-length line (the selection operations' merge of
-// the list start, end): every line from start to end goes, every other line
-// at end moves to start, a moved line that now joins the same two vertices as
-// a later moved one goes, and end is deleted.
-static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
+void MergeVertices(const PtrList& vertices, char editMode) {
+    if (vertices.head == nullptr) {
+        return;
+    }
+    Vertex* first = static_cast<Vertex*>(vertices.head->item);
     std::vector<LineDef*> moved;
     LineDef* line = LevelData.LineDefHead;
     while (line != nullptr) {
         LineDef* next = line->next;
-        bool startIn = line->startVertex == start || line->startVertex == end;
-        bool endIn = line->endVertex == start || line->endVertex == end;
+        bool startIn = PtrListContains(vertices, line->startVertex);
+        bool endIn = PtrListContains(vertices, line->endVertex);
         if (startIn && endIn) {
             DeleteLineForgetting(line, editMode);
         } else if (startIn || endIn) {
             if (startIn) {
-                line->startVertex = start;
+                line->startVertex = first;
             } else {
-                line->endVertex = start;
+                line->endVertex = first;
             }
             moved.push_back(line);
         }
@@ -133,8 +131,27 @@ static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
             }
         }
     }
-    ForgetRecord(end, editMode);
-    DeleteVertex(end);
+    std::vector<Vertex*> others; // each once, so a vertex named twice is deleted once
+    for (PtrListNode* node = vertices.head->next; node != nullptr; node = node->next) {
+        Vertex* vertex = static_cast<Vertex*>(node->item);
+        if (vertex != first && std::find(others.begin(), others.end(), vertex) == others.end()) {
+            others.push_back(vertex);
+        }
+    }
+    for (Vertex* vertex : others) {
+        ForgetRecord(vertex, editMode);
+        DeleteVertex(vertex);
+    }
+}
+
+// The merge of a zero-length line's end into its start.
+static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
+    PtrList pair;
+    InitPtrList(pair);
+    AppendPtr(pair, start);
+    AppendPtr(pair, end);
+    MergeVertices(pair, editMode);
+    ClearPtrList(pair);
 }
 
 // The checker's report box of a repair, over the busy cursor the checker shows.
