@@ -2,11 +2,11 @@
 // change or make is checked, and the refusals leave the level as it was.
 #include "editor/selection_ops.h"
 
+#include "creation_test_support.h"
 #include "editor/info_panel.h"
 #include "level/level_store.h"
 #include "level/map_queries.h"
 #include "level/object_list.h"
-#include "map_test_support.h"
 #include "platform/speaker.h"
 #include "ui/panel_state.h"
 
@@ -99,17 +99,6 @@ TEST_F(SplitLineTest, FullStoreChangesNothing) {
     EXPECT_FALSE(LevelStoreError.empty());
 }
 
-// The first line from (x1, y1) to (x2, y2), or nullptr.
-LineDef* LineFromTo(int x1, int y1, int x2, int y2) {
-    for (LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
-        if (l->startVertex->x == x1 && l->startVertex->y == y1 && l->endVertex->x == x2 &&
-            l->endVertex->y == y2) {
-            return l;
-        }
-    }
-    return nullptr;
-}
-
 // A one-sided wall from (x1, y1) to (x2, y2) whose right side faces sector.
 LineDef* Wall(Vertex* a, Vertex* b, Sector* sector) {
     SideDef* side = CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("STARTAN3"), sector);
@@ -144,30 +133,14 @@ std::vector<void*> Items(const ObjectList& list) {
     return items;
 }
 
-class SelectionOpsTest : public MapScreenTest {
+class SelectionOpsTest : public CreationTest {
   protected:
     void SetUp() override {
-        MapScreenTest::SetUp();
+        CreationTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        InitSelectionOps();
-        InitInfoPanel();
-        InitPanelState();
         InitSpeaker();
-        ClearLevelModified();
-    }
-    void TearDown() override {
-        // The active mode's parked list is only a copy of Selection (the
-        // deletions keep it so); Selection alone owns those nodes.
-        ObjectList* parked = EditMode == 'V'   ? &SavedVertexSelection
-                             : EditMode == 'L' ? &SavedLineSelection
-                             : EditMode == 'T' ? &SavedThingSelection
-                                               : nullptr;
-        if (parked != nullptr) {
-            ObjectListInit(*parked);
-        }
-        MapScreenTest::TearDown();
     }
     void Use(char mode) {
         EditMode = mode;
