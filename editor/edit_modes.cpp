@@ -125,13 +125,17 @@ static void LeaveMode(char mode) {
 static void EnterMode(char mode) {
     switch (mode) {
     case 'V':
+        // The parked list is forgotten while its mode is on, so that no one
+        // reads nodes that Selection may free meanwhile.
         Selection = SavedVertexSelection;
+        ObjectListInit(SavedVertexSelection);
         EnablePrefabItems(false, false);
         AddObjectItem("-", "", 0);
         MenuIds.objectJoin = AddObjectItem("Join", "J", 0);
         break;
     case 'L':
         Selection = SavedLineSelection;
+        ObjectListInit(SavedLineSelection);
         SetDeleteSubmenu(true);
         AddObjectItem("-", "", 0);
         MenuIds.objectSplit = AddObjectItem("Split", "/", 0);
@@ -155,6 +159,7 @@ static void EnterMode(char mode) {
         break;
     case 'T':
         Selection = SavedThingSelection;
+        ObjectListInit(SavedThingSelection);
         SetMenuItemEnabled(MenuIds.thingViewMenu, MenuIds.thingViews[1], false);
         EnablePrefabItems(false, false);
         ChangeMenuItem(MenuIds.viewMenu, MenuIds.thingFilter, "Thing Filter", "F", true, 0);
@@ -595,7 +600,7 @@ void StepSelection(int delta) {
     }
     HideMouse();
     const void* first = mode == 'S' && SectorSelection.head != nullptr ? SectorSelection.head->item
-                                                                        : Selection.head->item;
+                                                                       : Selection.head->item;
     int count = KindCount(mode);
     int n = ObjectNumber(mode, first) + delta;
     if (n <= 0) {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-constexpr int GridSizeChoices = 5; // "8", "16", "32", "64", "128"
+constexpr int GridSizeChoices = 5;  // "8", "16", "32", "64", "128"
 constexpr int ThingViewChoices = 4; // "Off", "Cross", "Color", "Radius"
 
 // Every field is a toolkit id: a menu's place in the menu list, or an item's

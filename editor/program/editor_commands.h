@@ -12,70 +12,88 @@
 enum EditorCommand {
     CommandNone, // nothing: a key or choice that matches no row
     // Exit, files, game
-    CommandExitAsking,   // ESC, F10, File > Exit: ExitToDos asking even on a saved level
+    CommandExitAsking,     // ESC, F10, File > Exit: ExitToDos asking even on a saved level
     CommandExitIfModified, // ALT-X: ExitToDos asking only on a modified level
-    CommandQuickSave,    // F2
-    CommandOpenFile,     // F3, File > Open... > File...
-    CommandReloadFile,   // ALT-F3 on a titled level
-    CommandOpenMap,      // F4, File > Open... > Map...
-    CommandNewLevel,     // File > New
-    CommandSave,         // File > Save...
-    CommandSaveAs,       // File > Save As...
-    CommandRunInDoom,    // File > Run..., tool button 7
-    CommandSwitchGame,   // icon > Doom / Doom ][ (argument: 1 or 2)
-    CommandAbout,        // icon > About
-    CommandPreferences,  // icon > Preferences...
-    CommandHelp,         // icon > Help
-    CommandInformation,  // I, File > Info
+    CommandQuickSave,      // F2
+    CommandOpenFile,       // F3, File > Open... > File...
+    CommandReloadFile,     // ALT-F3 on a titled level
+    CommandOpenMap,        // F4, File > Open... > Map...
+    CommandNewLevel,       // File > New
+    CommandSave,           // File > Save...
+    CommandSaveAs,         // File > Save As...
+    CommandRunInDoom,      // File > Run..., tool button 7
+    CommandSwitchGame,     // icon > Doom / Doom ][ (argument: 1 or 2)
+    CommandAbout,          // icon > About
+    CommandPreferences,    // icon > Preferences...
+    CommandHelp,           // icon > Help
+    CommandInformation,    // I, File > Info
     // Modes and selection
-    CommandSetEditMode,  // F5-F8, tool buttons 1-4 (argument: 'V', 'L', 'S', 'T')
-    CommandDelete,       // DELETE, Object > Delete (argument: 1 with structure)
-    CommandClearSelection, // BACKSPACE, the Unselect corner
-    CommandStepSelection,  // TAB, SHIFT-TAB (argument: +1, -1)
-    CommandGotoObject,     // the goto box (argument: 1 keep selection)
+    CommandSetEditMode,           // F5-F8, tool buttons 1-4 (argument: 'V', 'L', 'S', 'T')
+    CommandDelete,                // DELETE, Object > Delete (argument: 1 with structure)
+    CommandClearSelection,        // BACKSPACE, the Unselect corner
+    CommandStepSelection,         // TAB, SHIFT-TAB (argument: +1, -1)
+    CommandGotoObject,            // the goto box (argument: 1 keep selection)
     CommandSelectThingsInSectors, // sector mode C
     // View
-    CommandZoomIn,       // = + NUM+ (argument: steps)
-    CommandZoomOut,      // - _ NUM- (argument: steps)
-    CommandZoomToMap,    // NUM*
-    CommandCenterOnMap,  // SHIFT-HOME
-    CommandCenterOnPlayer, // HOME
-    CommandToggleGrid,   // G, Grid > Use Grid
-    CommandHalveGrid,    // ,
-    CommandDoubleGrid,   // .
-    CommandToggleSnap,   // H, Grid > Use Snap
-    CommandHalveSnap,    // [
-    CommandDoubleSnap,   // ]
-    CommandSetGridSize,  // Grid > Grid Size (argument: size)
-    CommandSetSnapSize,  // Grid > Snap Size (argument: size)
-    CommandRecallPlaceMark, // 0-9 (argument: mark)
-    CommandStorePlaceMark,  // ) ! @ # $ % ^ & * ( (argument: mark)
-    CommandTogglePanel,  // W, View > Wide Screen
-    CommandToggleSideMarks, // line mode M, View > Side Marks
+    CommandZoomIn,           // = + NUM+ (argument: steps)
+    CommandZoomOut,          // - _ NUM- (argument: steps)
+    CommandZoomToMap,        // NUM*
+    CommandCenterOnMap,      // SHIFT-HOME
+    CommandCenterOnPlayer,   // HOME
+    CommandToggleGrid,       // G, Grid > Use Grid
+    CommandHalveGrid,        // ,
+    CommandDoubleGrid,       // .
+    CommandToggleSnap,       // H, Grid > Use Snap
+    CommandHalveSnap,        // [
+    CommandDoubleSnap,       // ]
+    CommandSetGridSize,      // Grid > Grid Size (argument: size)
+    CommandSetSnapSize,      // Grid > Snap Size (argument: size)
+    CommandRecallPlaceMark,  // 0-9 (argument: mark)
+    CommandStorePlaceMark,   // ) ! @ # $ % ^ & * ( (argument: mark)
+    CommandTogglePanel,      // W, View > Wide Screen
+    CommandToggleSideMarks,  // line mode M, View > Side Marks
     CommandTogglePlaceMarks, // View > Place Marks
     CommandToggleDragGuides, // View > Drag guides
-    CommandSetThingView, // View > Thing View (argument: 1-4)
-    CommandToggleFilter, // F9 (argument: 1 with its message), View > Use Filter
-    CommandEditFilter,   // thing mode F, View > Thing Filter
-    CommandWhy,          // y
+    CommandSetThingView,     // View > Thing View (argument: 1-4)
+    CommandToggleFilter,     // F9 (argument: 1 with its message), View > Use Filter
+    CommandEditFilter,       // thing mode F, View > Thing Filter
+    CommandWhy,              // y
     // Clipboard, scrolling, dragging
-    CommandCut,          // ALT-Z, Edit > Cut
-    CommandCopy,         // ALT-C, Edit > Copy
-    CommandPaste,        // ALT-V, Edit > Paste
-    CommandScroll,       // arrow keys (the key's name is passed on)
+    CommandCut,             // ALT-Z, Edit > Cut
+    CommandCopy,            // ALT-C, Edit > Copy
+    CommandPaste,           // ALT-V, Edit > Paste
+    CommandScroll,          // arrow keys (the key's name is passed on)
     CommandToggleSelection, // SHIFT with the left button
-    CommandRubberBand,   // ALT with the left button
-    CommandDrag,         // the left button on an object (by edit mode)
-    CommandCreate,       // CTRL held: the creation mode of the edit mode
-    CommandEditPanelField, // the left button in the info panel
+    CommandRubberBand,      // ALT with the left button
+    CommandDrag,            // the left button on an object (by edit mode)
+    CommandCreate,          // CTRL held: the creation mode of the edit mode
+    CommandEditPanelField,  // the left button in the info panel
     // Selection operations
-    CommandJoinVertices, CommandSplitLines, CommandOrderLines, CommandJoinLines, CommandFlipLines,
-    CommandUnattachLines, CommandTripwire, CommandSelectNextOfType, CommandRotateOrRetypeThings,
-    CommandJoinSectors, CommandNudgeSectorHeights, CommandScaleBrightness, CommandScaleFloors,
+    CommandJoinVertices,
+    CommandSplitLines,
+    CommandOrderLines,
+    CommandJoinLines,
+    CommandFlipLines,
+    CommandUnattachLines,
+    CommandTripwire,
+    CommandSelectNextOfType,
+    CommandRotateOrRetypeThings,
+    CommandJoinSectors,
+    CommandNudgeSectorHeights,
+    CommandScaleBrightness,
+    CommandScaleFloors,
     CommandScaleCeilings,
     // Tools
-    CommandPolygon, CommandAutoDoor, CommandAutoCorridor, CommandLengthen, CommandAutoStairs,
-    CommandTeleporter, CommandQuickAlign, CommandRotateSize, CommandCheckLevel, CommandSectorView,
+    CommandPolygon,
+    CommandAutoDoor,
+    CommandAutoCorridor,
+    CommandLengthen,
+    CommandAutoStairs,
+    CommandTeleporter,
+    CommandQuickAlign,
+    CommandRotateSize,
+    CommandCheckLevel,
+    CommandSectorView,
     CommandCount
 };
 

@@ -17,27 +17,6 @@
 
 namespace {
 
-// Reads a binary PPM (P6, maxval 255) into 0xRRGGBB pixels.
-bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height) {
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> width >> height >> maxval) || magic != "P6" || maxval != 255) {
-        return false;
-    }
-    file.get();
-    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 3);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()))) {
-        return false;
-    }
-    rgb.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < rgb.size(); ++i) {
-        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    }
-    return true;
-}
-
 class SdlWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,16 +91,7 @@ TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
                                    {"DISPLAY=" + display, "KALDO_VIDEO=sdl",
                                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(WaitForOutput(demo, "ready\n", 20000)) << demo.text;
-    std::string window;
-    for (int tries = 0; tries < 50 && window.empty(); ++tries) {
-        window = X("xdotool search --name '^kaldo$' | head -1");
-        while (!window.empty() && window.back() == '\n') {
-            window.pop_back();
-        }
-        if (window.empty()) {
-            SleepMs(100);
-        }
-    }
+    std::string window = WaitForWindowNamed(display, "kaldo", 5000);
     ASSERT_FALSE(window.empty()) << "no window named kaldo";
 
     // The window may take a moment to show its first frame.
