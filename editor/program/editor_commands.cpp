@@ -1,5 +1,6 @@
 #include "editor/program/editor_commands.h"
 
+#include "editor/creation_modes.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
 #include "editor/info_panel.h"
@@ -7,6 +8,8 @@
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/screen_layout.h"
+#include "editor/sector_definition.h"
+#include "editor/selection_ops.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
 #include "level/kaldo_ini.h"
@@ -79,22 +82,22 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandToggleSelection, "shift-toggle", false},
     {CommandRubberBand, "rubber band", false},
     {CommandDrag, "drag", false},
-    {CommandCreate, "create", false},
+    {CommandCreate, "create", true},
     {CommandEditPanelField, "edit a panel field", false},
-    {CommandJoinVertices, "join vertices", false},
-    {CommandSplitLines, "split lines", false},
-    {CommandOrderLines, "order line numbers", false},
-    {CommandJoinLines, "join lines", false},
-    {CommandFlipLines, "flip lines", false},
-    {CommandUnattachLines, "unattach lines", false},
-    {CommandTripwire, "tripwire", false},
-    {CommandSelectNextOfType, "next thing of the type", false},
-    {CommandRotateOrRetypeThings, "turn or retype things", false},
-    {CommandJoinSectors, "join sectors", false},
-    {CommandNudgeSectorHeights, "nudge sector heights", false},
-    {CommandScaleBrightness, "scale brightness", false},
-    {CommandScaleFloors, "scale floors", false},
-    {CommandScaleCeilings, "scale ceilings", false},
+    {CommandJoinVertices, "join vertices", true},
+    {CommandSplitLines, "split lines", true},
+    {CommandOrderLines, "order line numbers", true},
+    {CommandJoinLines, "join lines", true},
+    {CommandFlipLines, "flip lines", true},
+    {CommandUnattachLines, "unattach lines", true},
+    {CommandTripwire, "tripwire", true},
+    {CommandSelectNextOfType, "next thing of the type", true},
+    {CommandRotateOrRetypeThings, "turn or retype things", true},
+    {CommandJoinSectors, "join sectors", true},
+    {CommandNudgeSectorHeights, "nudge sector heights", true},
+    {CommandScaleBrightness, "scale brightness", true},
+    {CommandScaleFloors, "scale floors", true},
+    {CommandScaleCeilings, "scale ceilings", true},
     {CommandPolygon, "polygon", false},
     {CommandAutoDoor, "door", true},
     {CommandAutoCorridor, "corridor", true},
@@ -191,7 +194,33 @@ static void ShowHelpContents() {
     PopHelpTopic();
 }
 
-static void RunLiveCommand(const CommandRequest& request) {
+// CTRL held: the creation mode of the edit mode until CTRL is let go, under
+// the creation cursor (its "ADD TO" shape while sectors are selected).
+static void RunCreationMode() {
+    SetCreationCursor(EditMode == 'S' && SectorSelection.count > 0 ? 1 : 0);
+    switch (EditMode) {
+    case 'V':
+        AddVerticesWhileCtrl();
+        break;
+    case 'L':
+        AddLinesWhileCtrl();
+        break;
+    case 'S':
+        DefineSectorWhileCtrl();
+        break;
+    case 'T':
+        AddThingsWhileCtrl();
+        break;
+    default:
+        break;
+    }
+    SetNormalCursor();
+    HideMouse();
+    FillPanel();
+    ShowMouse();
+}
+
+static void RunLiveCommand(const CommandRequest& request, const std::string& keyName) {
     int argument = request.argument;
     switch (request.command) {
     case CommandExitAsking:
@@ -333,13 +362,61 @@ static void RunLiveCommand(const CommandRequest& request) {
     case CommandSectorView:
         ShowSectorView();
         break;
+    case CommandCreate:
+        RunCreationMode();
+        break;
+    case CommandJoinVertices:
+        JoinSelectedVertices();
+        break;
+    case CommandSplitLines:
+        if (Selection.count > 0) {
+            SplitSelectedLines();
+        } else {
+            Click();
+        }
+        break;
+    case CommandOrderLines:
+        OrderSelectedLineNumbers();
+        break;
+    case CommandJoinLines:
+        JoinSelectedLines();
+        break;
+    case CommandFlipLines:
+        FlipSelectedLines();
+        break;
+    case CommandUnattachLines:
+        UnattachSelectedLines();
+        break;
+    case CommandTripwire:
+        CreateTripwire();
+        break;
+    case CommandSelectNextOfType:
+        SelectNextThingOfSameType();
+        break;
+    case CommandRotateOrRetypeThings:
+        RotateOrRetypeSelectedThings(keyName);
+        break;
+    case CommandJoinSectors:
+        JoinSelectedSectors();
+        break;
+    case CommandNudgeSectorHeights:
+        NudgeSelectedSectorHeights(argument, request.secondArgument);
+        break;
+    case CommandScaleBrightness:
+        ScaleSectorBrightness();
+        break;
+    case CommandScaleFloors:
+        ScaleSectorFloorHeights();
+        break;
+    case CommandScaleCeilings:
+        ScaleSectorCeilingHeights();
+        break;
     default:
         break;
     }
 }
 
 void RunEditorCommand(const CommandRequest& request, const std::string& keyName) {
-    (void)keyName;
     if (request.command == CommandNone) {
         return;
     }
@@ -347,5 +424,5 @@ void RunEditorCommand(const CommandRequest& request, const std::string& keyName)
         ErrorBeep();
         return;
     }
-    RunLiveCommand(request);
+    RunLiveCommand(request, keyName);
 }
