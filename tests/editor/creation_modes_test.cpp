@@ -78,6 +78,23 @@ TEST_F(CreationModesTest, LinesInGrabModeThenFree) {
     EXPECT_EQ(c->next->x, 64);
 }
 
+TEST_F(CreationModesTest, PanningInTheMiddleOfALineGoesOn) {
+    EditMode = 'L';
+    // The right button drags the view 40 pixels left (the map 40 units
+    // right); the next click then lands on the panned map.
+    std::string script = ClickMap(0, 0) +
+                         "wait 50\nmove 300 200\ndown right\nwait 50\nmove 260 200\nwait 50\n"
+                         "up right\nwait 50\n";
+    int sx = 0;
+    int sy = 0;
+    MapToScreen(0, 64, sx, sy);
+    script += ScriptClickAt(sx + MapAreaRect.x1, sy + MapAreaRect.y1);
+    RunCreation(script, AddLinesWhileCtrl);
+    EXPECT_EQ(ViewCenterX, 40);
+    ASSERT_EQ(LevelData.LineDefCount, 1);
+    EXPECT_NE(LineFromTo(0, 0, 40, 64), nullptr);
+}
+
 TEST_F(CreationModesTest, CtrlReleasedBeforeAClickMakesNothing) {
     for (char mode : {'L', 'S'}) {
         SCOPED_TRACE(mode);
