@@ -595,13 +595,13 @@ void DefineSectorWhileCtrl() {
                 RemovePtr(outline.newVertices, current);
                 DeleteVertex(current);
                 current = crossing;
-                HideMouse();
-                DrawCreatedPoint(current, LineModePointColour);
-                ShowMouse();
             } else if (outline.storeFull) {
                 break;
             }
         }
+        HideMouse();
+        DrawCreatedPoint(current, LineModePointColour);
+        ShowMouse();
         RecordOutlineEdge(outline, pick.previous, current);
         if (outline.storeFull) {
             break;
