@@ -100,9 +100,9 @@ TEST_F(EditModesTest, SwitchesParkAndRestoreEachSelection) {
     EXPECT_EQ(Items(Selection), sectorLines);
 
     // The current mode again changes nothing, not even the help topic stack.
-    uint16_t stacked = HelpTopicStack.count;
+    size_t stacked = HelpTopicStack.size();
     SetEditMode('S');
-    EXPECT_EQ(HelpTopicStack.count, stacked);
+    EXPECT_EQ(HelpTopicStack.size(), stacked);
     EXPECT_EQ(HelpTopic, "modes");
     EXPECT_TRUE(SelectionsHoldOnlyLiveRecords());
 }
