@@ -66,8 +66,10 @@ TEST(KaldoWindowTest, WindowShowsTheHeadlessStartAndQuitsOnAltX) {
     ASSERT_FALSE(window.empty()) << "no window named kaldo";
     bool same = false;
     for (int tries = 0; tries < 100 && !same; ++tries) {
-        // The pointer where the headless run put the mouse.
-        X("xdotool mousemove --window " + window + " 60 300");
+        // The pointer where the headless run put the mouse, coming from
+        // elsewhere: a move to where the pointer already is reports nothing,
+        // and a move seen before the editor's screen was set means another place.
+        X("xdotool mousemove --window " + window + " 0 0 mousemove --window " + window + " 60 300");
         SleepMs(100);
         X("import -window " + window + " -depth 8 ppm:" + windowShot);
         std::vector<uint32_t> shown;
