@@ -1,13 +1,18 @@
 #include "editor/program/editor_commands.h"
 
+#include "editor/clipboard.h"
 #include "editor/creation_modes.h"
+#include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
+#include "editor/panel_editing.h"
+#include "editor/picking.h"
 #include "editor/screen_layout.h"
+#include "editor/scrolling_selection.h"
 #include "editor/sector_definition.h"
 #include "editor/selection_ops.h"
 #include "editor/small_dialogs.h"
@@ -75,15 +80,15 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandToggleFilter, "use the thing filter", true},
     {CommandEditFilter, "set the thing filter", true},
     {CommandWhy, "why", true},
-    {CommandCut, "cut", false},
-    {CommandCopy, "copy", false},
-    {CommandPaste, "paste", false},
-    {CommandScroll, "scroll", false},
-    {CommandToggleSelection, "shift-toggle", false},
-    {CommandRubberBand, "rubber band", false},
-    {CommandDrag, "drag", false},
+    {CommandCut, "cut", true},
+    {CommandCopy, "copy", true},
+    {CommandPaste, "paste", true},
+    {CommandScroll, "scroll", true},
+    {CommandToggleSelection, "shift-toggle", true},
+    {CommandRubberBand, "rubber band", true},
+    {CommandDrag, "drag", true},
     {CommandCreate, "create", true},
-    {CommandEditPanelField, "edit a panel field", false},
+    {CommandEditPanelField, "edit a panel field", true},
     {CommandJoinVertices, "join vertices", true},
     {CommandSplitLines, "split lines", true},
     {CommandOrderLines, "order line numbers", true},
@@ -220,6 +225,26 @@ static void RunCreationMode() {
     ShowMouse();
 }
 
+// The drag of the edit mode the click was made in.
+static void DragInMode(char mode) {
+    switch (mode) {
+    case 'V':
+        DragVertices();
+        break;
+    case 'L':
+        DragLines();
+        break;
+    case 'S':
+        DragSectors();
+        break;
+    case 'T':
+        DragThings();
+        break;
+    default:
+        break;
+    }
+}
+
 static void RunLiveCommand(const CommandRequest& request, const std::string& keyName) {
     int argument = request.argument;
     switch (request.command) {
@@ -255,6 +280,9 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandSelectThingsInSectors:
         SelectThingsInSelectedSectors();
+        break;
+    case CommandEditPanelField:
+        EditPanelFieldAtMouse();
         break;
     case CommandZoomIn:
         for (int k = 0; k < argument; k++) {
@@ -349,6 +377,31 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandWhy:
         ReportError("Why?", "How the hell should I know?", " Hmmm? ");
+        break;
+    case CommandCut:
+        CutSelection();
+        break;
+    case CommandCopy:
+        CopySelection();
+        break;
+    case CommandPaste:
+        PasteCopyBuffer();
+        break;
+    case CommandScroll:
+        ScrollByKey(keyName);
+        break;
+    case CommandToggleSelection:
+        if (HoverObject != nullptr) {
+            ToggleSelection(HoverObject);
+        }
+        break;
+    case CommandRubberBand:
+        RubberBandSelect();
+        break;
+    case CommandDrag:
+        if (HoverObject != nullptr) {
+            DragInMode(char(argument));
+        }
         break;
     case CommandAutoDoor:
         AutoDoor();
