@@ -420,7 +420,7 @@ TEST_F(SelectionOpsTest, TripwireBetweenFacingWalls) {
     Use('L');
     Sector* s = Room();
     LineDef* a = Wall(CreateVertex(0, 0), CreateVertex(0, 64), s);
-    LineDef* b = Wall(CreateVertex(64, 64), CreateVertex(64, 0), s);
+    LineDef* b = Wall(CreateVertex(64, 0), CreateVertex(64, 64), s);
     Select(a);
     Select(b);
     CreateTripwire();
@@ -443,8 +443,8 @@ TEST_F(SelectionOpsTest, TripwireBetweenFacingWalls) {
     }
     EXPECT_EQ(LineFromTo(0, 0, 0, 32), a);
     EXPECT_NE(LineFromTo(0, 32, 0, 64), nullptr);
-    EXPECT_EQ(LineFromTo(64, 64, 64, 32), b);
-    EXPECT_NE(LineFromTo(64, 32, 64, 0), nullptr);
+    EXPECT_EQ(LineFromTo(64, 0, 64, 32), b);
+    EXPECT_NE(LineFromTo(64, 32, 64, 64), nullptr);
     EXPECT_EQ(Items(Selection), std::vector<void*>{wire});
 }
 
