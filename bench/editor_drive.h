@@ -24,6 +24,7 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "tests/drivers/default_setup_drive.h"
 
 // The default set-up with MAP12 as the last file, once per program; false
 // (the benchmark skipped) when it cannot be made.
@@ -35,14 +36,13 @@ inline bool PrepareDrive(benchmark::State& state) {
         fs::path build = fs::path(KALDO_OUTPUT_DIR).parent_path();
         char pattern[] = "/tmp/kaldo_bench_editor_XXXXXX";
         fs::path drive = mkdtemp(pattern);
-        std::string prepare = "bash '" + std::string(KALDO_SOURCE_DIR) +
-                              "/scripts/prepare_default_setup.sh' '" + build.string() + "' '" +
-                              drive.string() + "' > /dev/null 2>&1";
         std::string map12 = "'" + build.string() +
                             "/tests/tools/wad_roundtrip' 2 /usr/share/games/doom/freedoom2.wad "
                             "MAP12 '" +
                             (drive / "WADS" / "MAP12.WAD").string() + "' > /dev/null";
-        if (std::system(prepare.c_str()) != 0 || std::system(map12.c_str()) != 0) {
+        std::string why;
+        if (!PrepareDefaultSetupDrive(KALDO_SOURCE_DIR, build.string(), drive, why) ||
+            std::system(map12.c_str()) != 0) {
             state.SkipWithError("the default set-up with freedoom2 MAP12 could not be made");
             return false;
         }

@@ -25,7 +25,12 @@
 #include "level/view_state.h"
 #include "tools/corridor_door.h"
 #include "tools/lengthen.h"
+#include "tools/polygon_tool.h"
+#include "tools/resize_rotate.h"
 #include "tools/sector_view.h"
+#include "tools/stairs.h"
+#include "tools/teleporter.h"
+#include "tools/texture_aligner.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -105,14 +110,14 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandScaleBrightness, "scale brightness", true},
     {CommandScaleFloors, "scale floors", true},
     {CommandScaleCeilings, "scale ceilings", true},
-    {CommandPolygon, "polygon", false},
+    {CommandPolygon, "polygon", true},
     {CommandAutoDoor, "door", true},
     {CommandAutoCorridor, "corridor", true},
     {CommandLengthen, "lengthen", true},
-    {CommandAutoStairs, "stairs", false},
-    {CommandTeleporter, "teleporter", false},
-    {CommandQuickAlign, "quick align", false},
-    {CommandRotateSize, "rotate and size", false},
+    {CommandAutoStairs, "stairs", true},
+    {CommandTeleporter, "teleporter", true},
+    {CommandQuickAlign, "quick align", true},
+    {CommandRotateSize, "rotate and size", true},
     {CommandCheckLevel, "check level", false},
     {CommandSectorView, "3D sector view", true},
 };
@@ -449,6 +454,22 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandLengthen:
         LengthenLine();
+        break;
+    case CommandPolygon:
+        PolygonTool();
+        RedrawMapAndSelection();
+        break;
+    case CommandAutoStairs:
+        AutoStairs();
+        break;
+    case CommandTeleporter:
+        TeleporterDialog();
+        break;
+    case CommandQuickAlign:
+        QuickAlign(true);
+        break;
+    case CommandRotateSize:
+        RotateSizeCommand();
         break;
     case CommandSectorView:
         ShowSectorView();

@@ -34,6 +34,7 @@
 #include "platform/graphics.h"
 #include "platform/run_time.h"
 #include "tools/polygon_engine.h"
+#include "tools/polygon_tool.h"
 #include "tools/save_cleanup.h"
 #include "tools/sector_view.h"
 #include "ui/dialog_controls.h"
@@ -203,6 +204,7 @@ void LoadEditorData() {
     SetHelpTitle("KALDO v1.0 - Help");
 
     MapOverlayVisible = true;
+    BuildPolygonTemplate();
     QuitRequested = false;
     EditMode = 'N';
     MapHint = "";

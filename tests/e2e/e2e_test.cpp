@@ -26,6 +26,7 @@
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/fonts/font8x8.h"
 #include "platform/png_writer.h"
+#include "tests/drivers/default_setup_drive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -209,26 +210,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// Prepares the default set-up in `drive` with the script ./run.sh uses (each
-// case its own, so that cases may run side by side); false with the reason
-// in why when it cannot be.
-bool PrepareFreedoomDrive(const fs::path& drive, std::string& why) {
-    if (!fs::exists("/usr/share/games/doom/freedoom2.wad") ||
-        !fs::exists("/usr/share/games/doom/freedoom1.wad")) {
-        why = "the freedoom WADs are not installed (Debian package freedoom)";
-        return false;
-    }
-    fs::path log = drive.string() + ".log";
-    std::string command = "bash '" + std::string(KALDO_SOURCE_DIR) +
-                          "/scripts/prepare_default_setup.sh' '" + KALDO_BUILD_DIR + "' '" +
-                          drive.string() + "' > '" + log.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        why = "the default set-up could not be prepared: see " + log.string();
-        return false;
-    }
-    return true;
-}
-
 // Each shot of shots/ against the run's own, pixel for pixel.
 void CompareShots(const fs::path& caseDir, const fs::path& out, const fs::path& work) {
     const char* update = std::getenv("KALDO_UPDATE_GOLDEN");
@@ -269,7 +250,7 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     fs::create_directories(out);
     if (spec.drive == "freedoom") {
         std::string why;
-        if (!PrepareFreedoomDrive(drive, why)) {
+        if (!PrepareDefaultSetupDrive(KALDO_SOURCE_DIR, KALDO_BUILD_DIR, drive, why)) {
             GTEST_SKIP() << why;
         }
     }
