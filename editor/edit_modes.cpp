@@ -125,17 +125,13 @@ static void LeaveMode(char mode) {
 static void EnterMode(char mode) {
     switch (mode) {
     case 'V':
-        // The parked list is forgotten while its mode is on, so that no one
-        // reads nodes that Selection may free meanwhile.
         Selection = SavedVertexSelection;
-        ObjectListInit(SavedVertexSelection);
         EnablePrefabItems(false, false);
         AddObjectItem("-", "", 0);
         MenuIds.objectJoin = AddObjectItem("Join", "J", 0);
         break;
     case 'L':
         Selection = SavedLineSelection;
-        ObjectListInit(SavedLineSelection);
         SetDeleteSubmenu(true);
         AddObjectItem("-", "", 0);
         MenuIds.objectSplit = AddObjectItem("Split", "/", 0);
@@ -159,7 +155,6 @@ static void EnterMode(char mode) {
         break;
     case 'T':
         Selection = SavedThingSelection;
-        ObjectListInit(SavedThingSelection);
         SetMenuItemEnabled(MenuIds.thingViewMenu, MenuIds.thingViews[1], false);
         EnablePrefabItems(false, false);
         ChangeMenuItem(MenuIds.viewMenu, MenuIds.thingFilter, "Thing Filter", "F", true, 0);

@@ -172,16 +172,15 @@ void DrawLineDefs(uint8_t colour) {
     LeaveMapViewport();
 }
 
-// The tick from the line's middle toward its right (front) side.
-static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
+void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
     int mx = (x1 + x2) / 2;
     int my = (y1 + y2) / 2;
     int tx = mx;
     int ty = my;
     if (x1 == x2) {
-        tx = line->endVertex->y < line->startVertex->y ? mx - 4 : mx + 4;
+        tx = mapY2 < mapY1 ? mx - 4 : mx + 4;
     } else if (y1 == y2) {
-        ty = line->endVertex->x < line->startVertex->x ? my - 4 : my + 4;
+        ty = mapX2 < mapX1 ? my - 4 : my + 4;
     } else {
         double len =
             std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
@@ -189,6 +188,12 @@ static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
         ty = my + int(std::nearbyint(4.0 * double(x2 - x1) / len));
     }
     GraphLine(mx, my, tx, ty);
+}
+
+// The tick from the line's middle toward its right (front) side.
+static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
+    DrawDirectionTick(line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                      line->endVertex->y, x1, y1, x2, y2);
 }
 
 void DrawLineDef(const LineDef* line) {

@@ -54,6 +54,10 @@ void DrawVertexBox(int x, int y, uint8_t colour);
 // One line, and its side tick in line mode while ShowSideMarks is on;
 // nothing when an end lies beyond the screen range.
 void DrawLineDef(const LineDef* line);
+// The 4-pixel tick from the middle of the screen segment (x1, y1)-(x2, y2)
+// toward the right of travel from map point 1 to map point 2, in the
+// caller's colour and mode: the side ticks and the creation modes' lines.
+void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2);
 // One thing: a cross, or a circle with a direction line in view Radius; in
 // its category colour when asked and the view is Color or Radius.
 void DrawThing(const Thing* thing, bool useCategoryColour);

@@ -67,7 +67,8 @@ bool ThingHidden(const Thing* thing) {
 }
 
 void ConformNewThing(Thing& thing) {
-    if (!ThingFilter.on) {
+    // Without a thing table there is no type to pass the filter with.
+    if (!ThingFilter.on || ThingTypeCount == 0) {
         return;
     }
     if (!ThingFilter.categoryShown[ThingFilterCategory(thing.typeIndex)]) {

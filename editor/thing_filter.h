@@ -45,7 +45,7 @@ int ThingFilterCategory(int16_t typeIndex);
 bool ThingHidden(const Thing* thing);
 // Under an active filter: a type of a hidden category becomes the first type
 // index whose category is shown, and each applied criterion's bit is set to
-// its value. Nothing while off. Thing creation.
+// its value. Nothing while off or with an empty thing table. Thing creation.
 void ConformNewThing(Thing& thing);
 // Removes every hidden thing from the thing selection: Selection in thing
 // mode, else SavedThingSelection.

@@ -1,5 +1,6 @@
 #include "level/save_cleanup.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -70,7 +71,7 @@ static void ForgetRecords(const std::unordered_set<const void*>& records, char e
     }
 }
 
-static void ForgetRecord(void* record, char editMode) {
+void ForgetRecord(void* record, char editMode) {
     ForgetRecords({record}, editMode);
 }
 
@@ -85,8 +86,7 @@ static void AddLineRecords(std::unordered_set<const void*>& records, const LineD
     }
 }
 
-// Takes a line and its sides out of the selections.
-static void ForgetLine(LineDef* line, char editMode) {
+void ForgetLine(LineDef* line, char editMode) {
     std::unordered_set<const void*> records;
     AddLineRecords(records, line);
     ForgetRecords(records, editMode);
@@ -102,9 +102,7 @@ static bool SectorOnlyOnLine(const Sector* sector, const LineDef* line) {
     return true;
 }
 
-// DeleteLineAndOrphans with the line, its sides and the sectors that go with
-// it taken out of every selection first.
-static void DeleteLineForgetting(LineDef* line, char editMode) {
+void DeleteLineForgetting(LineDef* line, char editMode) {
     Sector* sectors[2] = {line->rightSide != nullptr ? line->rightSide->sector : nullptr,
                           line->leftSide != nullptr ? line->leftSide->sector : nullptr};
     for (Sector* sector : sectors) {
@@ -116,24 +114,24 @@ static void DeleteLineForgetting(LineDef* line, char editMode) {
     DeleteLineAndOrphans(line, editMode);
 }
 
-// The vertex merge of a zero-length line (the selection operations' merge of
-// the list start, end): every line from start to end goes, every other line
-// at end moves to start, a moved line that now joins the same two vertices as
-// a later moved one goes, and end is deleted.
-static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
+void MergeVertices(const PtrList& vertices, char editMode) {
+    if (vertices.head == nullptr) {
+        return;
+    }
+    Vertex* first = static_cast<Vertex*>(vertices.head->item);
     std::vector<LineDef*> moved;
     LineDef* line = LevelData.LineDefHead;
     while (line != nullptr) {
         LineDef* next = line->next;
-        bool startIn = line->startVertex == start || line->startVertex == end;
-        bool endIn = line->endVertex == start || line->endVertex == end;
+        bool startIn = PtrListContains(vertices, line->startVertex);
+        bool endIn = PtrListContains(vertices, line->endVertex);
         if (startIn && endIn) {
             DeleteLineForgetting(line, editMode);
         } else if (startIn || endIn) {
             if (startIn) {
-                line->startVertex = start;
+                line->startVertex = first;
             } else {
-                line->endVertex = start;
+                line->endVertex = first;
             }
             moved.push_back(line);
         }
@@ -150,8 +148,27 @@ static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
             }
         }
     }
-    ForgetRecord(end, editMode);
-    DeleteVertex(end);
+    std::vector<Vertex*> others; // each once, so a vertex named twice is deleted once
+    for (PtrListNode* node = vertices.head->next; node != nullptr; node = node->next) {
+        Vertex* vertex = static_cast<Vertex*>(node->item);
+        if (vertex != first && std::find(others.begin(), others.end(), vertex) == others.end()) {
+            others.push_back(vertex);
+        }
+    }
+    for (Vertex* vertex : others) {
+        ForgetRecord(vertex, editMode);
+        DeleteVertex(vertex);
+    }
+}
+
+// The merge of a zero-length line's end into its start.
+static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
+    PtrList pair;
+    InitPtrList(pair);
+    AppendPtr(pair, start);
+    AppendPtr(pair, end);
+    MergeVertices(pair, editMode);
+    ClearPtrList(pair);
 }
 
 // The checker's report box of a repair, over the busy cursor the checker shows.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "level/level_store.h"
+#include "level/ptr_list.h"
 
 // Line flag bits the repairs set and clear.
 constexpr uint16_t LineFlagImpassable = 1;
@@ -27,6 +28,24 @@ extern std::string LastCleanupReport;
 
 // Full reset: LastCleanupReport empty. Start-up and tests.
 void InitSaveCleanup();
+
+// Takes a record that is about to be deleted out of Selection,
+// SectorSelection and the parked selections (the active mode's parked list
+// follows Selection). Every deleting routine of the editor and the tools.
+void ForgetRecord(void* record, char editMode);
+// ForgetRecord of a line and of its two sides.
+void ForgetLine(LineDef* line, char editMode);
+// DeleteLineAndOrphans with the line, its sides and the sectors that go with
+// it taken out of every selection first.
+void DeleteLineForgetting(LineDef* line, char editMode);
+
+// Merges the vertices (Vertex items) into the list's first one: a line with
+// both ends in the list goes (DeleteLineForgetting), a line with one end in
+// it takes the first vertex there, of two moved lines that now join the same
+// two vertices the earlier goes, and the other vertices are deleted, each
+// taken out of every selection first. An empty list changes nothing. The
+// vertex join of the selection operations, the zero-length repair.
+void MergeVertices(const PtrList& vertices, char editMode);
 
 // True when exactly one side of the line has a sector; kind is then 1 for
 // the right side, 2 for the left, and 0 when both or neither side has one.

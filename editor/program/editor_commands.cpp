@@ -1,6 +1,7 @@
 #include "editor/program/editor_commands.h"
 
 #include "editor/clipboard.h"
+#include "editor/creation_modes.h"
 #include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
@@ -14,6 +15,8 @@
 #include "editor/picking.h"
 #include "editor/screen_layout.h"
 #include "editor/scrolling_selection.h"
+#include "editor/sector_definition.h"
+#include "editor/selection_ops.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
 #include "level/kaldo_ini.h"
@@ -91,22 +94,22 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandToggleSelection, "shift-toggle", true},
     {CommandRubberBand, "rubber band", true},
     {CommandDrag, "drag", true},
-    {CommandCreate, "create", false},
+    {CommandCreate, "create", true},
     {CommandEditPanelField, "edit a panel field", true},
-    {CommandJoinVertices, "join vertices", false},
-    {CommandSplitLines, "split lines", false},
-    {CommandOrderLines, "order line numbers", false},
-    {CommandJoinLines, "join lines", false},
-    {CommandFlipLines, "flip lines", false},
-    {CommandUnattachLines, "unattach lines", false},
-    {CommandTripwire, "tripwire", false},
-    {CommandSelectNextOfType, "next thing of the type", false},
-    {CommandRotateOrRetypeThings, "turn or retype things", false},
-    {CommandJoinSectors, "join sectors", false},
-    {CommandNudgeSectorHeights, "nudge sector heights", false},
-    {CommandScaleBrightness, "scale brightness", false},
-    {CommandScaleFloors, "scale floors", false},
-    {CommandScaleCeilings, "scale ceilings", false},
+    {CommandJoinVertices, "join vertices", true},
+    {CommandSplitLines, "split lines", true},
+    {CommandOrderLines, "order line numbers", true},
+    {CommandJoinLines, "join lines", true},
+    {CommandFlipLines, "flip lines", true},
+    {CommandUnattachLines, "unattach lines", true},
+    {CommandTripwire, "tripwire", true},
+    {CommandSelectNextOfType, "next thing of the type", true},
+    {CommandRotateOrRetypeThings, "turn or retype things", true},
+    {CommandJoinSectors, "join sectors", true},
+    {CommandNudgeSectorHeights, "nudge sector heights", true},
+    {CommandScaleBrightness, "scale brightness", true},
+    {CommandScaleFloors, "scale floors", true},
+    {CommandScaleCeilings, "scale ceilings", true},
     {CommandPolygon, "polygon", true},
     {CommandAutoDoor, "door", true},
     {CommandAutoCorridor, "corridor", true},
@@ -201,6 +204,32 @@ static void ShowHelpContents() {
     PushHelpTopic("");
     ShowContextHelp();
     PopHelpTopic();
+}
+
+// CTRL held: the creation mode of the edit mode until CTRL is let go, under
+// the creation cursor (its "ADD TO" shape while sectors are selected).
+static void RunCreationMode() {
+    SetCreationCursor(EditMode == 'S' && SectorSelection.count > 0 ? 1 : 0);
+    switch (EditMode) {
+    case 'V':
+        AddVerticesWhileCtrl();
+        break;
+    case 'L':
+        AddLinesWhileCtrl();
+        break;
+    case 'S':
+        DefineSectorWhileCtrl();
+        break;
+    case 'T':
+        AddThingsWhileCtrl();
+        break;
+    default:
+        break;
+    }
+    SetNormalCursor();
+    HideMouse();
+    FillPanel();
+    ShowMouse();
 }
 
 // The drag of the edit mode the click was made in.
@@ -444,6 +473,55 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandSectorView:
         ShowSectorView();
+        break;
+    case CommandCreate:
+        RunCreationMode();
+        break;
+    case CommandJoinVertices:
+        JoinSelectedVertices();
+        break;
+    case CommandSplitLines:
+        if (Selection.count > 0) {
+            SplitSelectedLines();
+        } else {
+            Click();
+        }
+        break;
+    case CommandOrderLines:
+        OrderSelectedLineNumbers();
+        break;
+    case CommandJoinLines:
+        JoinSelectedLines();
+        break;
+    case CommandFlipLines:
+        FlipSelectedLines();
+        break;
+    case CommandUnattachLines:
+        UnattachSelectedLines();
+        break;
+    case CommandTripwire:
+        CreateTripwire();
+        break;
+    case CommandSelectNextOfType:
+        SelectNextThingOfSameType();
+        break;
+    case CommandRotateOrRetypeThings:
+        RotateOrRetypeSelectedThings(keyName);
+        break;
+    case CommandJoinSectors:
+        JoinSelectedSectors();
+        break;
+    case CommandNudgeSectorHeights:
+        NudgeSelectedSectorHeights(argument, request.secondArgument);
+        break;
+    case CommandScaleBrightness:
+        ScaleSectorBrightness();
+        break;
+    case CommandScaleFloors:
+        ScaleSectorFloorHeights();
+        break;
+    case CommandScaleCeilings:
+        ScaleSectorCeilingHeights();
         break;
     default:
         break;

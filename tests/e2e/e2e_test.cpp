@@ -10,7 +10,9 @@
 //             both games compiled; skipped without freedoom), "stdout TEXT"
 //             (a line the program must print), "copy FROM TO" and "remove PATH"
 //             (files of drive C copied or removed before the run),
-//             "readonly PATH" (a folder of drive C without write bits for the run)
+//             "readonly PATH" (a folder of drive C without write bits for the
+//             run), "play PATH" (a level file under drive C that zdbsp must
+//             build and chocolate-doom play for 5 seconds after the run)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
@@ -20,6 +22,7 @@
 //   shots/    NAME.png: a graphics shot the run must take pixel for pixel (optional)
 // With KALDO_UPDATE_GOLDEN=1 the screens are written instead (the test then
 // fails, so that somebody looks at them).
+#include "play_support.h"
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/fonts/font8x8.h"
 #include "platform/png_writer.h"
@@ -54,6 +57,7 @@ struct E2eCase {
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> removals;
     std::vector<std::string> readOnly;
+    std::vector<std::string> plays;
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -82,6 +86,8 @@ E2eCase ReadCase(const fs::path& file) {
             result.exitCode = std::atoi(rest.c_str());
         } else if (word == "absent") {
             result.absent.push_back(rest);
+        } else if (word == "play") {
+            result.plays.push_back(rest);
         } else if (word == "env") {
             result.environment.push_back(rest);
         } else if (word == "arg") {
@@ -298,6 +304,14 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     }
     for (const std::string& path : spec.absent) {
         EXPECT_FALSE(fs::exists(drive / path)) << path << " should not exist";
+    }
+    for (const std::string& path : spec.plays) {
+        ASSERT_TRUE(fs::exists(drive / path)) << path << " did not come out";
+        std::string missing = MissingForPlay();
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing << ": " << path << " is not built or played";
+        }
+        ExpectBuildsAndPlays(drive / path);
     }
     if (fs::exists(caseDir / "screens")) {
         const char* update = std::getenv("KALDO_UPDATE_GOLDEN");

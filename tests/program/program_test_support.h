@@ -7,6 +7,7 @@
 
 #include "../ui/dialog_test_support.h"
 #include "editor/program/editor_startup.h"
+#include "editor/screen_layout.h"
 #include "level/level_store.h"
 #include "level/object_list.h"
 #include "platform/backend.h"
@@ -30,7 +31,9 @@ inline bool PrepareProgramDrive(const std::filesystem::path& drive, std::string&
     return PrepareDefaultSetupDrive(KALDO_SOURCE_DIR, KALDO_BUILD_DIR, drive, why);
 }
 
-// Every record a selection list names is still one of the level's.
+// Every record a selection list names is still one of the level's. The
+// active mode's parked list is only a copy of Selection's head, tail and
+// count while the mode is on (the nodes are Selection's), so it is not read.
 inline bool SelectionsHoldOnlyLiveRecords() {
     std::unordered_set<const void*> live;
     for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
@@ -45,8 +48,15 @@ inline bool SelectionsHoldOnlyLiveRecords() {
     for (Thing* t = LevelData.ThingHead; t != nullptr; t = t->next) {
         live.insert(t);
     }
+    const ObjectList* activeParked = EditMode == 'V'   ? &SavedVertexSelection
+                                     : EditMode == 'L' ? &SavedLineSelection
+                                     : EditMode == 'T' ? &SavedThingSelection
+                                                       : nullptr;
     for (const ObjectList* list : {&Selection, &SectorSelection, &SavedVertexSelection,
                                    &SavedLineSelection, &SavedThingSelection}) {
+        if (list == activeParked) {
+            continue;
+        }
         for (ObjectListNode* node = list->head; node != nullptr; node = node->next) {
             if (live.count(node->item) == 0) {
                 return false;
