@@ -17,9 +17,9 @@ KALDO = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-test", "
 
 
 def corpus(target):
+    # Inputs kept there after a finding stay; the seeds below are rewritten.
     path = os.path.join(HERE, "corpus", target)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
+    os.makedirs(path, exist_ok=True)
     return path
 
 

@@ -1,8 +1,8 @@
 // libFuzzer target over the WAD level reader: each input is written as a
 // WAD file and read as a Doom and as a Doom II level. Whatever the reader
-// accepts is cleaned and saved, and the saved file must read back and save
-// again to the same bytes, so a file the reader lets through can never make
-// the writer or the clean-up fail.
+// accepts is cleaned and saved, and the saved file must read back (unused
+// vertices kept) and save again to the same bytes, so a file the reader lets
+// through can never make the writer or the clean-up fail.
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -61,7 +61,12 @@ static void ReadAs(const char* game, const char* wanted) {
     }
     std::string level = CurrentLevelName;
     EmptyLevel();
-    if (!LoadLevel("C:\\SAVED.WAD", level)) {
+    // Read back with Shift held, so that a vertex the save kept though no
+    // line uses it stays too and the second save can match the first.
+    PressPcKey(ScanLeftShift, false);
+    bool readBack = LoadLevel("C:\\SAVED.WAD", level);
+    ReleasePcKey(ScanLeftShift, false);
+    if (!readBack) {
         FuzzFinding("the saved level could not be read back: " + WadReaderMessage);
     }
     CleanBeforeSave('N');
