@@ -222,6 +222,22 @@ TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
         LevelLumps(ReadFile(scratch / "NODES.WAD"), param.level);
     EXPECT_GT(built["NODES"].size(), 0u);
     EXPECT_GT(built["BLOCKMAP"].size(), 0u);
+
+    // The game plays the saved level: still running after 5 seconds (the
+    // timeout's 124), with no window and no sound.
+    const char* game = "/usr/games/chocolate-doom";
+    if (!fs::exists(game)) {
+        GTEST_SKIP() << "chocolate-doom is missing (install the chocolate-doom package); not played";
+    }
+    std::string warp = param.game == 1 ? param.level.substr(1, 1) + " " + param.level.substr(3, 1)
+                                       : param.level.substr(3, 2);
+    std::string play = "cd " + scratch.string() + " && HOME=" + scratch.string() +
+                       " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 5 " + game +
+                       " -iwad " + wadPath + " -file NODES.WAD -warp " + warp +
+                       " -nosound -nomusic > play.txt 2>&1";
+    int played = std::system(play.c_str());
+    ASSERT_TRUE(WIFEXITED(played));
+    EXPECT_EQ(WEXITSTATUS(played), 124) << ReadFile(scratch / "play.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, FreedoomRoundTrip, testing::ValuesIn(AllLevels()),
