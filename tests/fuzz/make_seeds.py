@@ -115,6 +115,11 @@ def tables():
         if os.path.exists(path):
             put(folder, name, bytes([index]) + open(path, "rb").read())
     put(folder, "things2", "\x80[A]\r\n   1  16 1 1 x\r\n")
+    for index, name in enumerate(("palette.dat", "bigfont.dat", "tools.dat", "icons.dat",
+                                  "kdpic.dat", "cursors.dat")):
+        path = os.path.join(KALDO, name)
+        if os.path.exists(path):
+            put(folder, name, bytes([6 + index]) + open(path, "rb").read())
 
 
 def help_file():

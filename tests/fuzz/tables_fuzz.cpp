@@ -1,10 +1,14 @@
 // libFuzzer target over the editor's index-file and table loaders: the first
 // byte of an input chooses things.dat, texts.dat, flats.dat, patches.dat,
-// ltypes.dat or stypes.dat (and Doom or Doom II), the rest is the file. Each
-// table must stay within its capacity and its category ranges within it.
+// ltypes.dat or stypes.dat (and Doom or Doom II), or one of the shipped
+// picture files (palette, font, tool pictures, icons, logo, cursors), and the
+// rest is the file. Each table must stay within its capacity and its
+// category ranges within it; a damaged picture file ends the program, which
+// counts as handled.
 #include <cstdint>
 #include <string>
 
+#include "level/editor_pictures.h"
 #include "level/index_files.h"
 #include "level/kaldo_ini.h"
 #include "level/type_tables.h"
@@ -68,7 +72,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t fileSize = size - 1;
     InitKeyboard();
     StoreKeyWord(0x1C0D); // the key a "more than" report waits for
-    switch (data[0] % 6) {
+    // The shipped picture files of start-up.
+    struct PictureFile {
+        const char* name;
+        void (*load)();
+    };
+    static const PictureFile pictures[6] = {
+        {"palette.dat", LoadPalette},  {"bigfont.dat", LoadBigFont}, {"tools.dat", LoadToolImages},
+        {"icons.dat", LoadIconImages}, {"kdpic.dat", LoadLogoImage}, {"cursors.dat", LoadCursors},
+    };
+    int choice = (data[0] & 0x7F) % 12;
+    if (choice >= 6) {
+        const PictureFile& picture = pictures[choice - 6];
+        WriteFuzzFile(std::string("KALDO/") + picture.name, file, fileSize);
+        InitEditorPictures();
+        RunUntilProgramEnds(picture.load);
+        InitEditorPictures();
+        InitTypeTables();
+        return 0;
+    }
+    switch (choice) {
     case 0:
         WriteFuzzFile("KALDO/" + ThingIndexFileName(), file, fileSize);
         RunUntilProgramEnds([] { LoadThingTypes(); });
