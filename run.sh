@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds optimised in build/, and starts the editor.
+# Installs what is missing, builds optimised in build/, prepares the default
+# set-up on first use and starts the editor on it.
 set -eu
 cd "$(dirname "$0")"
 bash scripts/install_deps.sh
@@ -8,16 +9,18 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
 cmake --build build -j "$jobs"
-kaldo_dir=build/KALDO
-for program in kaldo setup keyflush; do
-  if [ -x "$kaldo_dir/$program" ]; then
-    cd "$kaldo_dir"
-    # The text-mode programs draw in the terminal when there is no display.
-    if [ "$program" != kaldo ] && [ -z "${KALDO_VIDEO:-}" ] && [ -t 1 ] &&
-      [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      export KALDO_VIDEO=terminal
-    fi
-    exec "./$program" "$@"
-  fi
-done
-echo "Built in $kaldo_dir; none of the programs is built yet."
+
+# The editor's C: drive lives in the user's data folder; what exists is kept.
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}/kaldo
+drive=$data_home/C
+bash scripts/prepare_default_setup.sh build "$drive"
+# Drives the user names (D: and on) are kept beside the set-up's C:.
+export KALDO_DRIVES="C=$drive${KALDO_DRIVES:+;$KALDO_DRIVES}"
+build_dir=$(pwd)/build/KALDO
+cd "$drive/KALDO"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display for the editor's window: starting setup in this terminal instead."
+  export KALDO_VIDEO=${KALDO_VIDEO:-terminal}
+  exec "$build_dir/setup" "$@"
+fi
+exec "$build_dir/kaldo" "$@"

@@ -11,6 +11,7 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "ui/graph_screen.h"
 #include "ui/layout_state.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
@@ -232,9 +233,10 @@ void DrawThing(const Thing* thing, bool useCategoryColour) {
     int sy = 0;
     MapToScreen(thing->x, thing->y, sx, sy);
     const ThingTypeInfo* type = ThingTypeOf(thing);
-    if (useCategoryColour && ThingViewMode >= ThingViewColor && type != nullptr &&
-        type->category >= 1 && type->category <= 6) {
-        SetGraphColour(ThingCategoryColours[type->category]);
+    if (useCategoryColour && ThingViewMode >= ThingViewColor) {
+        // A thing of no known category (an unknown type) draws light grey.
+        bool known = type != nullptr && type->category >= 1 && type->category <= 6;
+        SetGraphColour(known ? ThingCategoryColours[type->category] : LightGreyColour);
     }
     int radius = type != nullptr ? type->radius : 0;
     if (ThingViewMode >= ThingViewRadius && radius != 0) {

@@ -99,9 +99,7 @@ static void SunkenFrameAround(const Rect& rect) {
                     int16_t(rect.y2 + 1));
 }
 
-// Tool button k released (raised, its normal picture) or pressed (sunken,
-// pictures 5-8 for the mode buttons).
-static void DrawToolButton(int k, bool pressed) {
+void DrawToolButton(int k, bool pressed) {
     const Rect& rect = ToolButtonRects[k];
     int picture = ToolButtonPictures[k];
     if (pressed) {

@@ -47,6 +47,10 @@ void ComputeScreenLayout();
 // while PanelHidden the button column and panel are the map's and are left
 // out. Start-up and the pickers after a picture view. The mouse is the caller's.
 void DrawScreenFrame();
+// Tool button k (1-7) released (raised, its normal picture) or pressed
+// (sunken; buttons 1-4 then show pictures 5-8). The mode switch, the main
+// loop's tool buttons. The caller hides the mouse.
+void DrawToolButton(int k, bool pressed);
 // "Wide Screen" (key W, View menu): hides or shows the button column and panel,
 // moving MapAreaRect.x1 between PanelWidth + 7 and 5; the view centre stays.
 // Showing the panel lays out EditMode's panel, fills it and clears the marks.

@@ -184,8 +184,9 @@ int16_t AskObjectNumber(const std::string& kind) {
                 std::string text;
                 bool changed = false;
                 OperateControl(field, text, changed);
-                int16_t n = int16_t(TextToInt(text));
-                result = n > 0 ? n : 0;
+                // Taken whole before narrowing: 70000 must not wrap to 4464.
+                int32_t n = TextToInt(text);
+                result = n > 0 && n <= INT16_MAX ? int16_t(n) : 0;
             }
         }
         first = false;

@@ -1,5 +1,6 @@
 #include "editor/thing_filter.h"
 
+#include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
 #include "level/object_list.h"
@@ -113,11 +114,26 @@ static void RedrawMapAndSelection() {
     ShowMouse();
 }
 
+// The panel shows the first selected object; it is filled again, with its
+// marks cleared, after the selection changed under it.
+static void RefillPanel() {
+    HideMouse();
+    FillPanel();
+    ShowChangeMarks(true);
+    ShowMouse();
+}
+
 void ToggleThingFilter(bool showMessage) {
     ThingFilter.on = !ThingFilter.on;
-    RedrawMapAndSelection();
+    // The hidden things leave the selection first, so that the highlight
+    // drawn below has none of them.
+    uint16_t selected = Selection.count;
     if (ThingFilter.on) {
         DropHiddenFromSelection();
+    }
+    RedrawMapAndSelection();
+    if (EditMode == 'T' && Selection.count != selected) {
+        RefillPanel();
     }
     if (showMessage) {
         ShowCentredPopup(ThingFilter.on ? "Thing Filter is ON" : "Thing Filter is OFF");
@@ -208,6 +224,7 @@ static void ApplyFilterCopy(const ThingFilterSettings& copy) {
     SetFilterMenuCheck();
     if (ThingFilter.on) {
         DropHiddenFromSelection();
+        RefillPanel();
     }
 }
 

@@ -365,3 +365,15 @@ void MapExtent(MapBox& box) {
         GrowMapBox(box, empty, v->x, v->y);
     }
 }
+
+void SectorBounds(const Sector* sector, MapBox& box) {
+    bool empty = true;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        bool inSector = (line->rightSide != nullptr && line->rightSide->sector == sector) ||
+                        (line->leftSide != nullptr && line->leftSide->sector == sector);
+        if (inSector) {
+            GrowMapBox(box, empty, line->startVertex->x, line->startVertex->y);
+            GrowMapBox(box, empty, line->endVertex->x, line->endVertex->y);
+        }
+    }
+}

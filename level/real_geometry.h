@@ -95,4 +95,8 @@ Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const Ma
 // Zoom to fit.
 void MapExtent(MapBox& box);
 
+// The box of the vertices of every line with a side in the sector; with no
+// such line box is not written. Stepping through the selection, the level checker.
+void SectorBounds(const Sector* sector, MapBox& box);
+
 #endif

@@ -58,6 +58,30 @@ static void KeepPositionInLimits() {
     MouseDriverY = std::clamp(MouseDriverY, MouseDriverMinY, MouseDriverMaxY);
 }
 
+// The video mode the limits were set for.
+static int LimitsMode = -1;
+
+static void SetLimitsOfTheMode() {
+    MouseDriverMinX = 0;
+    MouseDriverMaxX = 639;
+    MouseDriverMinY = 0;
+    MouseDriverMaxY = VideoMode == VideoModeGraphics ? 479 : 199;
+    LimitsMode = VideoMode;
+}
+
+// The driver watches the BIOS mode sets, as the PC's drivers did: after a
+// change of mode the limits are the new mode's whole virtual screen, so that
+// the 640x480 screen started after a reset in text mode is reachable to its
+// bottom. Limits a program sets hold until the mode changes again.
+static void FollowVideoMode() {
+    if (VideoMode == LimitsMode) {
+        return;
+    }
+    SetLimitsOfTheMode();
+    KeepPositionInLimits();
+    ++MouseDriverChanges;
+}
+
 void InitMouse() {
     const char* setting = std::getenv("KALDO_MOUSE");
     MouseDriverInstalled = setting == nullptr || std::strcmp(setting, "none") != 0;
@@ -74,10 +98,7 @@ int16_t ResetMouseDriver() {
         return 0;
     }
     MouseDriverCounter = -1;
-    MouseDriverMinX = 0;
-    MouseDriverMaxX = 639;
-    MouseDriverMinY = 0;
-    MouseDriverMaxY = VideoMode == VideoModeGraphics ? 479 : 199;
+    SetLimitsOfTheMode();
     MouseDriverX = (MouseDriverMaxX + 1) / 2;
     MouseDriverY = (MouseDriverMaxY + 1) / 2;
     SetDefaultArrow();
@@ -111,6 +132,7 @@ uint16_t ReadMouseDriver(int& x, int& y) {
         return 0;
     }
     PollBackend();
+    FollowVideoMode();
     x = MouseDriverX;
     y = MouseDriverY;
     return MouseDriverButtons;
@@ -120,6 +142,7 @@ void SetMouseDriverPosition(int x, int y) {
     if (!MouseDriverInstalled) {
         return;
     }
+    FollowVideoMode();
     MouseDriverX = x;
     MouseDriverY = y;
     KeepPositionInLimits();
@@ -131,6 +154,7 @@ void SetMouseDriverXRange(int minX, int maxX) {
     if (!MouseDriverInstalled) {
         return;
     }
+    FollowVideoMode();
     MouseDriverMinX = minX < maxX ? minX : maxX;
     MouseDriverMaxX = minX < maxX ? maxX : minX;
     KeepPositionInLimits();
@@ -141,6 +165,7 @@ void SetMouseDriverYRange(int minY, int maxY) {
     if (!MouseDriverInstalled) {
         return;
     }
+    FollowVideoMode();
     MouseDriverMinY = minY < maxY ? minY : maxY;
     MouseDriverMaxY = minY < maxY ? maxY : minY;
     KeepPositionInLimits();
@@ -177,6 +202,7 @@ void MoveMouseDriverTo(int x, int y) {
     if (!MouseDriverInstalled) {
         return;
     }
+    FollowVideoMode();
     int oldX = MouseDriverX;
     int oldY = MouseDriverY;
     MouseDriverX = x;

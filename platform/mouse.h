@@ -41,7 +41,8 @@ extern uint32_t MousePositionSets;  // mouse: grows when the program sets the po
 void InitMouse();
 
 // Function 0: reset. Hides the cursor (counter -1), centres it, sets the
-// limits to the current mode's virtual screen and the default arrow and text
+// limits to the current mode's virtual screen (as every later change of the
+// BIOS video mode does, seen at the driver's next call) and the default arrow and text
 // cursor. Returns -1 with a driver, 0 without.
 int16_t ResetMouseDriver();
 // Function 1: counter + 1, up to 0 (shown).

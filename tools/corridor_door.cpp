@@ -91,25 +91,23 @@ void RunStripCommand(const ToolTexts& texts, bool door) {
     bool centred = ShiftPressed() == 0;
     uint16_t n = Selection.count;
     if (n == 0) {
-        RequestBackgroundSave();
-        ShowMessageBox(texts.title, "You must select one or two lines.", " OK ");
-        RestoreBackground();
+        ReportError(texts.title, "You must select one or two lines.", " OK ");
         PopHelpTopic();
         return;
     }
     LineDef* a = static_cast<LineDef*>(Selection.head->item);
     LineDef* b = n >= 2 ? static_cast<LineDef*>(Selection.head->next->item) : nullptr;
     if (!OneSidedWall(a) || (b != nullptr && !OneSidedWall(b))) {
-        ShowMessageBox(texts.title,
-                       "The right side of the line(s) must be|attached to a sector. The left "
-                       "side cannot be.",
-                       " OK ");
+        ReportError(texts.title,
+                    "The right side of the line(s) must be|attached to a sector. The left "
+                    "side cannot be.",
+                    " OK ");
         PopHelpTopic();
         return;
     }
     if (LineLength(a) <= 16) {
         PushHelpTopic(texts.errTopic);
-        ShowMessageBox(texts.title, "The line is not long enough.", " OK ");
+        ReportError(texts.title, "The line is not long enough.", " OK ");
         PopHelpTopic();
         PopHelpTopic();
         return;

@@ -9,7 +9,7 @@
 #include <vector>
 
 std::string HelpTopic;
-PtrList HelpTopicStack = {nullptr, nullptr, 0};
+std::vector<std::string> HelpTopicStack;
 std::string HelpFileName = "help.dat";
 std::string HelpDir = ".";
 std::string HelpTitle;
@@ -41,7 +41,7 @@ void InitHelpUnit() {
     CloseHelpFile();
     FreeHelpLines();
     FreeHelpHistory();
-    ClearPtrListAndItems<std::string>(HelpTopicStack);
+    HelpTopicStack.clear();
     RefusedTopicPushes = 0;
     HelpTopic = "";
     HelpFileName = "help.dat";
@@ -63,11 +63,11 @@ void SetHelpTitle(const std::string& text) {
 }
 
 void PushHelpTopic(const std::string& topic) {
-    if (PtrListCount(HelpTopicStack) >= MaxKeptTopics) {
+    if (HelpTopicStack.size() >= MaxKeptTopics) {
         RefusedTopicPushes++;
         return;
     }
-    AppendPtr(HelpTopicStack, new std::string(HelpTopic));
+    HelpTopicStack.push_back(HelpTopic);
     HelpTopic = topic;
 }
 
@@ -76,12 +76,11 @@ void PopHelpTopic() {
         RefusedTopicPushes--;
         return;
     }
-    std::string* kept = static_cast<std::string*>(PopLastPtr(HelpTopicStack));
-    if (kept == nullptr) {
+    if (HelpTopicStack.empty()) {
         return;
     }
-    HelpTopic = *kept;
-    delete kept;
+    HelpTopic = HelpTopicStack.back();
+    HelpTopicStack.pop_back();
 }
 
 // HelpDir\name, without doubling the "\" of a root directory.

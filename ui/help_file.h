@@ -15,10 +15,9 @@
 #ifndef KALDO_UI_HELP_FILE_H
 #define KALDO_UI_HELP_FILE_H
 
-#include "level/ptr_list.h"
-
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One line of the loaded section.
 struct HelpLine {
@@ -37,8 +36,8 @@ struct HelpPlace {
 };
 
 // Help-topic state, kept for the whole run.
-extern std::string HelpTopic;    // help_file: section name F1 opens; "" = the file's first section
-extern PtrList HelpTopicStack;   // help_file: heap std::string copies of earlier topics; top = tail
+extern std::string HelpTopic; // help_file: section name F1 opens; "" = the file's first section
+extern std::vector<std::string> HelpTopicStack; // help_file: earlier topics; top = back
 extern std::string HelpFileName; // help_file: the help file's name; "help.dat" at start
 extern std::string HelpDir;      // help_file: the help file's DOS directory; "." when none given
 extern std::string HelpTitle;    // help_file: the text at the top left of the help screen

@@ -1,6 +1,5 @@
 #include "ui/help_viewer.h"
 
-#include "level/ptr_list.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "ui/help_file.h"
@@ -507,47 +506,44 @@ static std::string HeadTitle(const std::string& line) {
 }
 
 // Reads every head line of the file, sorted by title in character-code order.
-static void BuildLinkIndex(PtrList& entries) {
+static void BuildLinkIndex(std::vector<LinkIndexEntry>& entries) {
     RewindHelpFile();
     std::string line;
     while (ReadHelpFileLine(line)) {
         if (!line.empty() && line[0] == '{') {
-            AppendPtr(entries, new LinkIndexEntry{HeadTitle(line).substr(0, MaxIndexTitle),
-                                                  line.substr(0, MaxIndexHeadLine),
-                                                  uint16_t(HelpFileLineNumber())});
+            entries.push_back({HeadTitle(line).substr(0, MaxIndexTitle),
+                               line.substr(0, MaxIndexHeadLine), uint16_t(HelpFileLineNumber())});
         }
     }
+    // Neighbours swapped until in order: titles that compare equal keep the file's order.
     bool swapped = true;
     while (swapped) {
         swapped = false;
-        for (PtrListNode* node = entries.head; node != nullptr && node->next != nullptr;
-             node = node->next) {
-            const LinkIndexEntry* a = static_cast<const LinkIndexEntry*>(node->item);
-            const LinkIndexEntry* b = static_cast<const LinkIndexEntry*>(node->next->item);
-            if (b->Title < a->Title) {
-                std::swap(node->item, node->next->item);
+        for (size_t i = 0; i + 1 < entries.size(); i++) {
+            if (entries[i + 1].Title < entries[i].Title) {
+                std::swap(entries[i], entries[i + 1]);
                 swapped = true;
             }
         }
     }
 }
 
-static void DrawIndexRows(const std::vector<const LinkIndexEntry*>& list, size_t first) {
+static void DrawIndexRows(const std::vector<LinkIndexEntry>& list, size_t first) {
     HideMouse();
     for (size_t r = 0; r < IndexRows && first + r < list.size(); r++) {
-        WriteTextDialogLine(SearchBoxColours, PadText(list[first + r]->Title, MaxIndexTitle),
+        WriteTextDialogLine(SearchBoxColours, PadText(list[first + r].Title, MaxIndexTitle),
                             uint8_t(r + 1));
     }
     ShowMouse();
 }
 
 // Runs the index box; the picked entry's position in the list, or -1.
-static int RunLinkIndexBox(const std::vector<const LinkIndexEntry*>& list) {
+static int RunLinkIndexBox(const std::vector<LinkIndexEntry>& list) {
     OpenHelpBox(50, 6, 17);
     const TextCellArea box = TextDialogArea;
     std::string body;
     for (size_t r = 0; r < IndexRows && r < list.size(); r++) {
-        body += (r > 0 ? "|" : "") + PadText(list[r]->Title, MaxIndexTitle);
+        body += (r > 0 ? "|" : "") + PadText(list[r].Title, MaxIndexTitle);
     }
     DrawTextDialog(SearchBoxColours, " Link Index ", body);
     Rect upper;
@@ -605,23 +601,17 @@ static int RunLinkIndexBox(const std::vector<const LinkIndexEntry*>& list) {
 void ShowLinkIndex() {
     OpenHelpBox(40, 9, 13);
     DrawTextDialog(InfoBoxColours, "", " |Building link index...");
-    PtrList entries;
-    InitPtrList(entries);
+    std::vector<LinkIndexEntry> entries;
     BuildLinkIndex(entries);
     RestoreTextScreenArea();
 
-    std::vector<const LinkIndexEntry*> list;
-    for (PtrListNode* node = entries.head; node != nullptr; node = node->next) {
-        list.push_back(static_cast<const LinkIndexEntry*>(node->item));
-    }
-    int picked = RunLinkIndexBox(list);
+    int picked = RunLinkIndexBox(entries);
     std::string target;
     if (picked >= 0) {
-        const std::string& head = list[size_t(picked)]->HeadLine;
+        const std::string& head = entries[size_t(picked)].HeadLine;
         size_t bar = head.find('|');
         target = head.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
     }
-    ClearPtrListAndItems<LinkIndexEntry>(entries);
     if (picked >= 0) {
         GoToHelpTarget(target);
     }

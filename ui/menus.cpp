@@ -51,7 +51,7 @@ Menu* MenuAt(uint8_t menu_id) {
     return menu_id == 0 ? nullptr : menu;
 }
 
-MenuTitle* MenuTitleAt(uint8_t title_index) {
+MenuTitle* MenuTitleByIndex(uint8_t title_index) {
     MenuTitle* title = MenuTitleList;
     for (int place = 1; title != nullptr && place < title_index; place++) {
         title = title->Next;
@@ -60,7 +60,7 @@ MenuTitle* MenuTitleAt(uint8_t title_index) {
 }
 
 void AttachMenu(uint8_t title_index, uint8_t menu_id) {
-    MenuTitle* title = MenuTitleAt(title_index);
+    MenuTitle* title = MenuTitleByIndex(title_index);
     Menu* menu = MenuAt(menu_id);
     if (title == nullptr || menu == nullptr) {
         return;
@@ -457,7 +457,7 @@ static void TrackMenu(uint8_t title_index, OpenMenu& open, const Rect* parent_bo
 
 void RunMenu(uint8_t title_index, std::string& result) {
     result = "";
-    MenuTitle* title = MenuTitleAt(title_index);
+    MenuTitle* title = MenuTitleByIndex(title_index);
     Menu* menu = MenuAt(title_index);
     if (title == nullptr || menu == nullptr) {
         result = "0";

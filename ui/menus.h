@@ -86,7 +86,7 @@ void FreeMenus();
 // The menu at a place in MenuList, the title at a place in MenuTitleList; nullptr when there is
 // none.
 Menu* MenuAt(uint8_t menu_id);
-MenuTitle* MenuTitleAt(uint8_t title_index);
+MenuTitle* MenuTitleByIndex(uint8_t title_index);
 // The box a menu drops into under a title: (x1, y2 + 1)-(x1 + Width + 28,
 // y2 + 14 + 15 * ItemCount) of the title's bounds.
 Rect MenuBoxUnder(const Menu& menu, const Rect& title_bounds);

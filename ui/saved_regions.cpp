@@ -8,7 +8,7 @@
 
 #include <utility>
 
-PtrList SavedRegionStack = {nullptr, nullptr, 0};
+std::vector<SavedRegion*> SavedRegionStack;
 bool SaveBackgroundFlag = false;
 SavedRegion WholeScreenStrips = {};
 std::string MapOverlayText;
@@ -32,12 +32,10 @@ static void DeleteRegion(SavedRegion* region) {
 }
 
 void InitScreenUnit() {
-    SavedRegion* region = static_cast<SavedRegion*>(PopLastPtr(SavedRegionStack));
-    while (region != nullptr) {
-        DeleteRegion(region);
-        region = static_cast<SavedRegion*>(PopLastPtr(SavedRegionStack));
+    while (!SavedRegionStack.empty()) {
+        DeleteRegion(SavedRegionStack.back());
+        SavedRegionStack.pop_back();
     }
-    InitPtrList(SavedRegionStack);
     SaveBackgroundFlag = false;
     FreeRegionStrips(WholeScreenStrips);
 }
@@ -101,7 +99,7 @@ void SaveScreenRegion(int x1, int y1, int x2, int y2) {
     HideMouse();
     ReadRegionStrips(*region, strips);
     ShowMouse();
-    AppendPtr(SavedRegionStack, region);
+    SavedRegionStack.push_back(region);
 }
 
 void RequestBackgroundSave() {
@@ -109,18 +107,18 @@ void RequestBackgroundSave() {
 }
 
 void RestoreBackground() {
-    if (SavedRegionStack.tail != nullptr) {
+    if (!SavedRegionStack.empty()) {
         HideMouse();
-        PutRegionStrips(*static_cast<SavedRegion*>(SavedRegionStack.tail->item));
+        PutRegionStrips(*SavedRegionStack.back());
         ShowMouse();
     }
     DropScreenRegion();
 }
 
 void DropScreenRegion() {
-    SavedRegion* region = static_cast<SavedRegion*>(PopLastPtr(SavedRegionStack));
-    if (region != nullptr) {
-        DeleteRegion(region);
+    if (!SavedRegionStack.empty()) {
+        DeleteRegion(SavedRegionStack.back());
+        SavedRegionStack.pop_back();
     }
     SaveBackgroundFlag = false;
 }

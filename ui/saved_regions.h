@@ -8,10 +8,9 @@
 #ifndef KALDO_UI_SAVED_REGIONS_H
 #define KALDO_UI_SAVED_REGIONS_H
 
-#include "level/ptr_list.h"
-
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int MaxRegionStrips = 3;
 
@@ -24,8 +23,8 @@ struct SavedRegion {
     uint32_t StripSizes[MaxRegionStrips]; // saved_regions: byte size of each strip's buffer
 };
 
-// saved_regions: SavedRegion records (heap), the top the last node; empty at start.
-extern PtrList SavedRegionStack;
+// saved_regions: SavedRegion records (heap), the top the last; empty at start.
+extern std::vector<SavedRegion*> SavedRegionStack;
 // saved_regions: when on, the next DrawDialogFrame saves the screen under its window.
 extern bool SaveBackgroundFlag;
 // saved_regions: the whole screen while context help runs; StripCount 0 when not kept.

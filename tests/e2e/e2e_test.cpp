@@ -1,15 +1,22 @@
 // Scripted runs of the real programs on the headless backend. Each case is a
 // folder of tests/e2e:
-//   case      lines "program NAME" (setup or keyflush), "cwd DIR" (the host
-//             folder under drive C the program starts in), "exit N",
+//   case      lines "program NAME" (kaldo, setup or keyflush), "cwd DIR" (the
+//             host folder under drive C the program starts in), "exit N",
 //             "absent PATH" (a file that must not exist afterwards, under
-//             drive C), "env NAME=VALUE" (one more environment setting)
+//             drive C), "env NAME=VALUE" (one more environment setting),
+//             "arg WORD" (one more argument of the program), "drive freedoom"
+//             (drive C starts as the default set-up: the build's KALDO folder,
+//             the freedoom WADs as the games' main WADs, WADS\MAP01.WAD and
+//             both games compiled; skipped without freedoom), "stdout TEXT"
+//             (a line the program must print), "copy FROM TO" and "remove PATH"
+//             (files of drive C copied or removed before the run)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
 //   expect/   files that must come out under drive C, byte for byte (optional)
 //   screens/  NAME.txt: the text screen of the shot NAME.png as UTF-8 text,
 //             25 lines of 80 characters (optional)
+//   shots/    NAME.png: a graphics shot the run must take pixel for pixel (optional)
 // With KALDO_UPDATE_GOLDEN=1 the screens are written instead (the test then
 // fails, so that somebody looks at them).
 #include "platform/backends/terminal/terminal_backend.h"
@@ -38,6 +45,11 @@ struct E2eCase {
     int exitCode = 0;
     std::vector<std::string> absent;
     std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    std::vector<std::string> output;
+    std::string drive;
+    std::vector<std::pair<std::string, std::string>> copies;
+    std::vector<std::string> removals;
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -68,6 +80,17 @@ E2eCase ReadCase(const fs::path& file) {
             result.absent.push_back(rest);
         } else if (word == "env") {
             result.environment.push_back(rest);
+        } else if (word == "arg") {
+            result.arguments.push_back(rest);
+        } else if (word == "drive") {
+            result.drive = rest;
+        } else if (word == "stdout") {
+            result.output.push_back(rest);
+        } else if (word == "copy") {
+            size_t gap = rest.find(' ');
+            result.copies.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
+        } else if (word == "remove") {
+            result.removals.push_back(rest);
         } else if (!word.empty() && word[0] != '#') {
             ADD_FAILURE() << file << ": unknown line " << line;
         }
@@ -136,7 +159,8 @@ std::string ScreenText(const fs::path& png) {
 
 // Runs the program in `cwd` with the environment added; its exit code, or -1.
 int RunProgram(const fs::path& program, const fs::path& cwd,
-               const std::vector<std::string>& environment, const fs::path& log) {
+               const std::vector<std::string>& environment,
+               const std::vector<std::string>& arguments, const fs::path& log) {
     pid_t child = fork();
     if (child == 0) {
         for (const std::string& setting : environment) {
@@ -151,7 +175,13 @@ int RunProgram(const fs::path& program, const fs::path& cwd,
         if (out == nullptr || err == nullptr) {
             _exit(126);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -168,6 +198,53 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
+// Prepares the default set-up in `drive` with the script ./run.sh uses (each
+// case its own, so that cases may run side by side); false with the reason
+// in why when it cannot be.
+bool PrepareFreedoomDrive(const fs::path& drive, std::string& why) {
+    if (!fs::exists("/usr/share/games/doom/freedoom2.wad") ||
+        !fs::exists("/usr/share/games/doom/freedoom1.wad")) {
+        why = "the freedoom WADs are not installed (Debian package freedoom)";
+        return false;
+    }
+    fs::path log = drive.string() + ".log";
+    std::string command = "bash '" + std::string(KALDO_SOURCE_DIR) +
+                          "/scripts/prepare_default_setup.sh' '" + KALDO_BUILD_DIR + "' '" +
+                          drive.string() + "' > '" + log.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        why = "the default set-up could not be prepared: see " + log.string();
+        return false;
+    }
+    return true;
+}
+
+// Each shot of shots/ against the run's own, pixel for pixel.
+void CompareShots(const fs::path& caseDir, const fs::path& out, const fs::path& work) {
+    const char* update = std::getenv("KALDO_UPDATE_GOLDEN");
+    bool updating = update != nullptr && std::string(update) == "1";
+    for (const auto& entry : fs::directory_iterator(caseDir / "shots")) {
+        fs::path shot = out / entry.path().filename();
+        EXPECT_TRUE(fs::exists(shot)) << shot << " was not taken";
+        if (updating) {
+            fs::copy_file(shot, entry.path(), fs::copy_options::overwrite_existing);
+            ADD_FAILURE() << "shot written: " << entry.path();
+            continue;
+        }
+        std::vector<uint32_t> actual;
+        std::vector<uint32_t> expected;
+        int width = 0;
+        int height = 0;
+        int expectedWidth = 0;
+        int expectedHeight = 0;
+        ASSERT_TRUE(ReadPng(shot.string(), actual, width, height)) << shot;
+        ASSERT_TRUE(ReadPng(entry.path().string(), expected, expectedWidth, expectedHeight));
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+        EXPECT_TRUE(actual == expected)
+            << entry.path().filename() << " differs: the run's shot is in " << work;
+    }
+}
+
 class E2eRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2eRun, ProducesWhatItMust) {
@@ -178,10 +255,23 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     fs::remove_all(work);
     fs::path drive = work / "C";
     fs::path out = work / "out";
-    fs::create_directories(drive);
     fs::create_directories(out);
+    if (spec.drive == "freedoom") {
+        std::string why;
+        if (!PrepareFreedoomDrive(drive, why)) {
+            GTEST_SKIP() << why;
+        }
+    }
+    fs::create_directories(drive);
     if (fs::exists(caseDir / "start")) {
-        fs::copy(caseDir / "start", drive, fs::copy_options::recursive);
+        fs::copy(caseDir / "start", drive,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    for (const auto& [from, to] : spec.copies) {
+        fs::copy_file(drive / from, drive / to, fs::copy_options::overwrite_existing);
+    }
+    for (const std::string& path : spec.removals) {
+        fs::remove(drive / path);
     }
     fs::create_directories(drive / spec.cwd);
     std::string script = ReadFileBytes(caseDir / "script");
@@ -193,8 +283,16 @@ TEST_P(E2eRun, ProducesWhatItMust) {
         "KALDO_DRIVES=C=" + drive.string(), "ASAN_OPTIONS=detect_leaks=1"};
     environment.insert(environment.end(), spec.environment.begin(), spec.environment.end());
     fs::path program = fs::path(KALDO_OUTPUT_DIR) / spec.program;
-    int code = RunProgram(program, drive / spec.cwd, environment, work / "output");
+    int code = RunProgram(program, drive / spec.cwd, environment, spec.arguments, work / "output");
     EXPECT_EQ(code, spec.exitCode) << "standard error: " << ReadFileBytes(work / "output.err");
+    std::string printed = ReadFileBytes(work / "output");
+    for (const std::string& line : spec.output) {
+        EXPECT_NE(printed.find(line + "\n"), std::string::npos)
+            << "standard output lacks \"" << line << "\": " << printed;
+    }
+    if (fs::exists(caseDir / "shots")) {
+        CompareShots(caseDir, out, work);
+    }
 
     if (fs::exists(caseDir / "expect")) {
         for (const auto& entry : fs::recursive_directory_iterator(caseDir / "expect")) {

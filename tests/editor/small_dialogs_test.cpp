@@ -83,6 +83,12 @@ TEST_F(SmallDialogsTest, GotoBoxResults) {
         {"type 0\nkey ENTER\nkey ENTER", 0},
         {"type -5\nkey ENTER\nkey ENTER", 0},
         {"type ab\nkey ENTER\nkey ENTER", 0},
+        // Numbers past 16 bits give 0, not another object's number.
+        {"type 32767\nkey ENTER\nkey ENTER", 32767},
+        {"type 32768\nkey ENTER\nkey ENTER", 0},
+        {"type 65537\nkey ENTER\nkey ENTER", 0},
+        {"type 70000\nkey ENTER\nkey ENTER", 0},
+        {"type -9999\nkey ENTER\nkey ENTER", 0},
         {"type 12\nkey ENTER\nkey ESC", 0},
         // ENTER in the field keeps the selected "1"; ENTER accepts it.
         {"key ENTER\nkey ENTER", 1},

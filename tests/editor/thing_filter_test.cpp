@@ -1,6 +1,8 @@
 #include "editor/thing_filter.h"
 
+#include "editor/info_panel.h"
 #include "map_test_support.h"
+#include "ui/panel_state.h"
 
 namespace {
 
@@ -120,6 +122,62 @@ TEST_F(ThingFilterTest, FilterComingOnDropsHiddenThingsFromTheSelection) {
     EXPECT_EQ(Selection.count, 1);
 }
 
+// The thing panel laid out and filled as the thing mode shows it; false
+// when the shipped icons it draws are not built.
+bool ShowThingPanel() {
+    if (!std::filesystem::exists(std::filesystem::path(KALDO_OUTPUT_DIR) / "icons.dat")) {
+        return false;
+    }
+    LoadIconImages();
+    InitPanelState();
+    InitInfoPanel();
+    EditMode = 'T';
+    ClearPanel();
+    LayoutThingPanel();
+    FillPanel();
+    ShowChangeMarks(true);
+    return true;
+}
+
+TEST_F(ThingFilterTest, F9DropsHiddenThingsBeforeTheHighlightAndFillsThePanelAgain) {
+    EditMode = 'T';
+    Thing* weapon = CreateThing(50, 20, 0, 3, 7);
+    Thing* monster = CreateThing(-40, -30, 0, 2, 7);
+    Thing* other = CreateThing(90, 90, 0, 7, 7);
+    for (Thing* t : {weapon, monster, other}) {
+        ObjectListAppend(Selection, t);
+    }
+    bool panel = ShowThingPanel();
+    RedrawMap('T');
+    HighlightSelection('T');
+    EXPECT_EQ(PixelNearMap(50, 20, 2, 2), SelectedThingColour);
+    if (panel) {
+        EXPECT_EQ(PanelControls[1].Value, 50);
+    }
+    ThingFilter.categoryShown[3] = false;
+    StartDialogScript("wait 50\nkey ESC\nwait 50\n");
+    ToggleThingFilter(true);
+    ASSERT_EQ(Selection.count, 2);
+    EXPECT_EQ(Selection.head->item, monster);
+    // Nothing of the hidden weapon is left: the screen is the map and the
+    // highlight of what stays selected, drawn afresh.
+    EXPECT_NE(PixelNearMap(50, 20, 2, 2), SelectedThingColour);
+    std::vector<uint8_t> after = GraphScreenCopy();
+    RedrawMap('T');
+    HighlightSelection('T');
+    EXPECT_EQ(GraphScreenCopy(), after);
+    if (panel) {
+        // The panel shows the first thing still selected.
+        EXPECT_EQ(PanelControls[1].Value, -40);
+        EXPECT_EQ(PanelControls[2].Value, -30);
+    }
+
+    // Off and on again with nothing hidden selected: the selection stays.
+    ToggleThingFilter(false);
+    ToggleThingFilter(false);
+    EXPECT_EQ(Selection.count, 2);
+}
+
 // Where the dialog stands and its two buttons, as the dialog draws them.
 struct DialogPlaces {
     int x1;
@@ -190,6 +248,28 @@ TEST_F(ThingFilterTest, DialogEditsBoxesKeepsOneCategoryAndAppliesOnEnter) {
     EXPECT_EQ(Selection.count, 1);
     EXPECT_EQ(Selection.head->item, deafMonster);
     EXPECT_EQ(NearestThing(50, 0), deafMonster);
+}
+
+TEST_F(ThingFilterTest, DialogOkWithTheFilterOnFillsThePanelAgain) {
+    EditMode = 'T';
+    Thing* weapon = CreateThing(50, 10, 0, 3, 7);
+    Thing* monster = CreateThing(-20, 30, 0, 2, 7);
+    ObjectListAppend(Selection, weapon);
+    ObjectListAppend(Selection, monster);
+    if (!ShowThingPanel()) {
+        GTEST_SKIP() << "the shipped icons.dat is not built in " << KALDO_OUTPUT_DIR;
+    }
+    EXPECT_EQ(PanelControls[1].Value, 50);
+    DialogPlaces d = FilterDialogPlaces();
+    std::string script = ScriptClickAt(d.x1 + 15, d.y1 + 127); // "Use Filter" on
+    script += ScriptClickAt(d.x1 + 192, d.y1 + 35 + 33 + 4);   // hide "Weapons"
+    script += ClickIn(d.ok) + "wait 50\n";
+    StartDialogScript(script);
+    EditThingFilter();
+    ASSERT_EQ(Selection.count, 1);
+    EXPECT_EQ(Selection.head->item, monster);
+    EXPECT_EQ(PanelControls[1].Value, -20);
+    EXPECT_EQ(PanelControls[2].Value, 30);
 }
 
 TEST_F(ThingFilterTest, DialogTakesCriteriaFromTheFirstSelectedThingAndAppliesOnOk) {

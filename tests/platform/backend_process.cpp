@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 std::string BackendDemoPath() {
@@ -125,4 +126,40 @@ std::string RunCommand(const std::string& command, int& status) {
 
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height) {
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    if (!(file >> magic >> width >> height >> maxval) || magic != "P6" || maxval != 255) {
+        return false;
+    }
+    file.get();
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 3);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()))) {
+        return false;
+    }
+    rgb.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    }
+    return true;
+}
+
+std::string WaitForWindowNamed(const std::string& display, const std::string& name, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 100) {
+        int status = 0;
+        std::string window = RunCommand(
+            "DISPLAY=" + display + " xdotool search --name '^" + name + "$' | head -1", status);
+        while (!window.empty() && window.back() == '\n') {
+            window.pop_back();
+        }
+        if (!window.empty()) {
+            return window;
+        }
+        SleepMs(100);
+    }
+    return "";
 }

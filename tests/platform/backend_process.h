@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ bool WaitForOutput(ChildProcess& child, const std::string& wanted, int timeoutMs
 int WaitForExit(ChildProcess& child, int timeoutMs);
 // Runs a shell command and returns its standard output; `status` gets the exit code.
 std::string RunCommand(const std::string& command, int& status);
+// Reads a binary PPM (P6, maxval 255), as ImageMagick's import writes a
+// window, into 0xRRGGBB pixels.
+bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height);
+// The id of the first window on the X display whose name is exactly `name`,
+// waiting up to `timeoutMs` for it; "" when none came.
+std::string WaitForWindowNamed(const std::string& display, const std::string& name, int timeoutMs);
 // Sleeps, for the tests that wait on the outside world.
 void SleepMs(int ms);
 

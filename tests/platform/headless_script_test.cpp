@@ -9,12 +9,12 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
-#include "tests/platform/script_test_support.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"
 #include "platform/video.h"
+#include "tests/platform/script_test_support.h"
 
 namespace {
 
@@ -197,7 +197,8 @@ TEST_F(HeadlessScriptTest, ClickHoldsTheButtonLongEnoughToBeSeen) {
             }
         }
     }
-    std::vector<uint16_t> expected = {1, 0, 2, 0};
+    // Each click moves first, then presses, then lets go.
+    std::vector<uint16_t> expected = {0, 1, 0, 2, 0};
     EXPECT_EQ(states, expected);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 6);

@@ -61,6 +61,35 @@ TEST_F(MouseTest, ResetCentresInTheVirtualScreenOfTheMode) {
     EXPECT_EQ(y, 479);
 }
 
+TEST_F(MouseTest, TheLimitsFollowAChangeOfVideoMode) {
+    // Reset in text mode, then the 640x480 screen: its bottom is reachable.
+    int x = 0;
+    int y = 0;
+    BiosSetVideoMode(VideoModeGraphics);
+    MoveMouseDriverTo(600, 470);
+    ReadMouseDriver(x, y);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 470);
+    EXPECT_EQ(MouseDriverMaxY, 479);
+    // Limits the program sets hold while the mode stays.
+    SetMouseDriverYRange(100, 300);
+    MoveMouseDriverTo(600, 470);
+    ReadMouseDriver(x, y);
+    EXPECT_EQ(y, 300);
+    // Back in text mode the range is the text screen's, the position in it.
+    BiosSetVideoMode(VideoModeText);
+    ReadMouseDriver(x, y);
+    EXPECT_EQ(MouseDriverMinY, 0);
+    EXPECT_EQ(MouseDriverMaxY, 199);
+    EXPECT_EQ(y, 199);
+    // The 320x200 screen: 640 wide in the driver's coordinates, 200 high.
+    BiosSetVideoMode(VideoModePicture);
+    SetMouseDriverPosition(639, 450);
+    ReadMouseDriver(x, y);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 199);
+}
+
 TEST_F(MouseTest, PositionStaysWithinTheLimits) {
     SetMouseDriverXRange(500, 100); // the wrong way round is taken the right way
     SetMouseDriverYRange(20, 50);

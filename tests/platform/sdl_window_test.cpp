@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,6 @@
 #include "tests/platform/backend_process.h"
 
 namespace {
-
-// Reads a binary PPM (P6, maxval 255) into 0xRRGGBB pixels.
-bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height) {
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> width >> height >> maxval) || magic != "P6" || maxval != 255) {
-        return false;
-    }
-    file.get();
-    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 3);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()))) {
-        return false;
-    }
-    rgb.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < rgb.size(); ++i) {
-        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    }
-    return true;
-}
 
 class SdlWindowTest : public ::testing::Test {
   protected:
@@ -112,16 +92,7 @@ TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
                                    {"DISPLAY=" + display, "KALDO_VIDEO=sdl",
                                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(WaitForOutput(demo, "ready\n", 20000)) << demo.text;
-    std::string window;
-    for (int tries = 0; tries < 50 && window.empty(); ++tries) {
-        window = X("xdotool search --name '^kaldo$' | head -1");
-        while (!window.empty() && window.back() == '\n') {
-            window.pop_back();
-        }
-        if (window.empty()) {
-            SleepMs(100);
-        }
-    }
+    std::string window = WaitForWindowNamed(display, "kaldo", 5000);
     ASSERT_FALSE(window.empty()) << "no window named kaldo";
 
     // The window may take a moment to show its first frame.
@@ -171,6 +142,48 @@ TEST_F(SdlWindowTest, WindowShowsTheHeadlessScreenAndTakesKeysAndClicks) {
         std::remove(windowShot.c_str());
     }
     std::remove(script.c_str());
+}
+
+TEST_F(SdlWindowTest, KeysTypedInOneBurstArriveWhole) {
+    ChildProcess demo = StartChild({BackendDemoPath(), "typed"},
+                                   {"DISPLAY=" + display, "KALDO_VIDEO=sdl",
+                                    "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    std::string window = WaitForWindowNamed(display, "kaldo", 5000);
+    ASSERT_FALSE(window.empty()) << "no window named kaldo";
+    // The keys come with no delay between them, so that the window's event
+    // queue holds them all at once, as it does for a paste.
+    X("xdotool windowfocus --sync " + window + " sleep 0.3 type --delay 0 WADS2");
+    SleepMs(300);
+    X("xdotool key --window " + window + " Return");
+    EXPECT_EQ(WaitForExit(demo, 10000), 0) << demo.text;
+    EXPECT_NE(demo.text.find("typed WADS2\n"), std::string::npos) << demo.text;
+}
+
+TEST_F(SdlWindowTest, SoundOpensAtTheFirstToneAndAMissingDeviceIsSilent) {
+    std::string dir = std::string(KALDO_BUILD_DIR) + "/tests/";
+    // The dummy driver stands for a machine with sound: nothing is opened
+    // before the tone, the device is open after it.
+    ChildProcess withSound = StartChild({BackendDemoPath(), "tone"},
+                                        {"DISPLAY=" + display, "KALDO_VIDEO=sdl",
+                                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_EQ(WaitForExit(withSound, 20000), 0) << withSound.text;
+    EXPECT_NE(withSound.text.find("audio before 0\naudio after 1\n"), std::string::npos)
+        << withSound.text;
+    // A driver that finds no device: the tone is silent and nothing of the
+    // audio library reaches the terminal.
+    std::string errors = dir + "sdl_tone.err";
+    int status = 0;
+    std::string out = RunCommand("(DISPLAY=" + display +
+                                     " KALDO_VIDEO=sdl SDL_AUDIODRIVER=alsa "
+                                     "ASAN_OPTIONS=detect_leaks=0 " +
+                                     BackendDemoPath() + " tone 2>" + errors + ")",
+                                 status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("audio before 0\n"), std::string::npos) << out;
+    std::ifstream file(errors);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "") << "standard error of a tone without a sound device";
+    std::remove(errors.c_str());
 }
 
 } // namespace

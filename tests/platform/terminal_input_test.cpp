@@ -92,4 +92,20 @@ TEST(TerminalInput, CodePage437ShowsAsUnicode) {
     EXPECT_STREQ(Cp437ToUtf8(0), " ");
 }
 
+TEST(TerminalInput, TheTextMouseCursorKeepsTheCharacterAndTurnsItsColoursRound) {
+    struct {
+        uint16_t cell;
+        bool bright;
+        uint16_t shown;
+    } cases[] = {
+        {0x1E41, false, 0x6141}, // yellow on blue: blue on brown, the A kept
+        {0x9E41, false, 0xE141}, // blinking: still blinking
+        {0x3F20, true, 0xF320},  // setup's white on cyan: cyan on bright white
+        {0xB0C4, true, 0x0BC4},  // a bright background becomes a bright foreground
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextMouseCell(c.cell, c.bright), c.shown) << std::hex << c.cell;
+    }
+}
+
 } // namespace

@@ -4,64 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
-#include "tests/platform/backend_process.h"
+#include "tests/platform/tmux_session.h"
 
 namespace {
 
-class TerminalTmuxTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!ToolInstalled("tmux")) {
-            GTEST_SKIP() << "tmux is not installed (./test.sh installs it)";
-        }
-        socket = std::string(KALDO_BUILD_DIR) + "/tests/tmux-" + std::to_string(getpid());
-    }
-    void TearDown() override {
-        if (!socket.empty()) {
-            Tmux("kill-server");
-            unlink(socket.c_str());
-        }
-    }
-
-    std::string Tmux(const std::string& arguments) {
-        int status = 0;
-        return RunCommand("tmux -S " + socket + " -f /dev/null " + arguments, status);
-    }
-
-    // The pane's text once it shows `wanted`, or what it showed last.
-    std::string PaneShowing(const std::string& wanted, const std::string& options = "") {
-        std::string pane;
-        for (int tries = 0; tries < 100; ++tries) {
-            pane = Tmux("capture-pane -p " + options);
-            if (pane.find(wanted) != std::string::npos) {
-                break;
-            }
-            SleepMs(100);
-        }
-        return pane;
-    }
-
-    std::string socket; // our own server's socket, removed afterwards
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using TerminalTmuxTest = TmuxTest;
 
 std::string Repeat(const std::string& piece, int count) {
     std::string text;
@@ -74,9 +24,9 @@ std::string Repeat(const std::string& piece, int count) {
 TEST_F(TerminalTmuxTest, FrameReadsRightAndKeysArrive) {
     std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
                           BackendDemoPath() + " text; echo demo-exit=$?; sleep 30";
-    Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    StartSession(command);
 
-    std::vector<std::string> pane = Lines(PaneShowing("╚"));
+    std::vector<std::string> pane = PaneLines(PaneShowing("╚"));
     ASSERT_GE(pane.size(), 6u);
     std::string middle = "║" + std::string(28, ' ') + "║";
     std::vector<std::string> expected = {
@@ -115,12 +65,10 @@ TEST_F(TerminalTmuxTest, FrameReadsRightAndKeysArrive) {
         << "q ends the demo and gives the terminal back";
 }
 
-} // namespace
-
 TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgram) {
     std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
                           BackendDemoPath() + " text; echo demo-exit=$?; sleep 30";
-    Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    StartSession(command);
     ASSERT_NE(PaneShowing("╚").find("╚"), std::string::npos);
     Tmux("send-keys e");
     std::string pane = PaneShowing("demo-exit=");
@@ -134,7 +82,7 @@ TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgram) {
 TEST_F(TerminalTmuxTest, APresentShowsTheScreenWhileTheProgramWorks) {
     std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
                           BackendDemoPath() + " busy; echo demo-exit=$?; sleep 30";
-    Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    StartSession(command);
     std::string pane = PaneShowing("busy working");
     EXPECT_NE(pane.find("busy working"), std::string::npos) << pane;
     EXPECT_EQ(pane.find("demo-exit="), std::string::npos) << "shown before the work ended";
@@ -142,3 +90,31 @@ TEST_F(TerminalTmuxTest, APresentShowsTheScreenWhileTheProgramWorks) {
     EXPECT_NE(PaneShowing("demo-exit=").find("demo-exit=0"), std::string::npos)
         << "the key typed during the work waits for the program";
 }
+
+TEST_F(TerminalTmuxTest, APasteArrivesWholeThoughTheProgramFlushesAfterEachKey) {
+    StartSession("env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " + BackendDemoPath() +
+                 " typed; echo demo-exit=$?; sleep 30");
+    ASSERT_NE(PaneShowing("type here:").find("type here:"), std::string::npos);
+    Paste("WADS2");
+    EXPECT_NE(PaneShowing("[WADS2]").find("[WADS2]"), std::string::npos);
+    Tmux("send-keys Enter");
+    EXPECT_NE(PaneShowing("demo-exit=").find("demo-exit=0"), std::string::npos);
+}
+
+TEST_F(TerminalTmuxTest, TheTextMouseCursorShowsItsCellInverted) {
+    StartSession("env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " + BackendDemoPath() +
+                 " typed; echo demo-exit=$?; sleep 30");
+    // The cursor starts at the screen's centre, on the U of "MOUSE": its
+    // character stays and its colours turn round (blue on brown).
+    std::vector<std::string> pane = PaneLines(PaneShowing("MOUSE"));
+    ASSERT_GE(pane.size(), 13u);
+    EXPECT_EQ(pane[12].substr(38, 5), "MOUSE");
+    std::string coloured = Tmux("capture-pane -p -e");
+    EXPECT_NE(coloured.find("\x1b[93m\x1b[44mMO\x1b[34m\x1b[43mU\x1b[93m\x1b[44mSE"),
+              std::string::npos)
+        << coloured;
+    Tmux("send-keys Enter");
+    EXPECT_NE(PaneShowing("demo-exit=").find("demo-exit=0"), std::string::npos);
+}
+
+} // namespace

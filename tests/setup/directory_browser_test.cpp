@@ -186,6 +186,35 @@ TEST_F(BrowserTest, ArrowsScrollTheListPastItsSevenRows) {
     EXPECT_EQ(TextCellAttr(26, 8) >> 4, SearchBoxColours.SelectedBg);
 }
 
+TEST_F(BrowserTest, ALongDirectoryLineKeepsTheDriveAndTheTail) {
+    StartBrowser();
+    // The line holds 30 characters in the setup program's area of 40 columns.
+    struct Case {
+        const char* folder;    // host folder under drive C
+        const char* directory; // the current directory
+        const char* line;      // what the directory line shows
+    } cases[] = {
+        {"ABCDEFGH/ABCDEFGH/ABCDEFG/A", "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFG\\A",
+         "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFG\\A"}, // 30: as it is
+        {"ABCDEFGH/ABCDEFGH/ABCDEFG/AB", "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFG\\AB",
+         "C:\\...\\ABCDEFGH\\ABCDEFG\\AB"},
+        {"GAMES/DOOMWADS/MEGAWADS/EPISODE1/MAPS", "C:\\GAMES\\DOOMWADS\\MEGAWADS\\EPISODE1\\MAPS",
+         "C:\\...\\MEGAWADS\\EPISODE1\\MAPS"},
+        // The cut falls on a backslash: no piece of a name is left to remove.
+        {"A/B/C/D/E/F/G/H/I/J/K/L/M/N/O", "C:\\A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N\\O",
+         "C:\\...\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N\\O"},
+    };
+    for (const Case& c : cases) {
+        MakeFolder(c.folder);
+        CheckDosResult(DosChangeDirectory(c.directory));
+        Browse("key ESC");
+        // Columns 25 to 56 of row 6: the line, then black blanks to its end.
+        std::string line = c.line;
+        EXPECT_EQ(TextRowChars(6, 25, 56), line + std::string(32 - line.size(), ' '))
+            << c.directory;
+    }
+}
+
 TEST_F(BrowserTest, TypedPaths) {
     StartBrowser();
     MakeFolder("GAMES/DOOM");

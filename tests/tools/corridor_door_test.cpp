@@ -6,6 +6,7 @@
 
 #include "level/map_queries.h"
 #include "tool_test_support.h"
+#include "ui/help_file.h"
 
 #include <gtest/gtest.h>
 
@@ -307,44 +308,52 @@ TEST_F(CorridorDoorTest, RefusalsShowTheirBoxAndLeaveTheLevelAlone) {
         {"cannot", 2, false, 200, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreeLevel();
-        ResetLevel();
-        ObjectListClear(Selection);
-        TwoRooms(c.lenA, 200);
-        if (c.twoSided) {
-            a.wall->leftSide = CreateSideDef(0, 0, "-", "-", "-", b.sector);
+        for (bool door : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (door ? " door" : " corridor"));
+            FreeLevel();
+            ResetLevel();
+            ObjectListClear(Selection);
+            TwoRooms(c.lenA, 200);
+            if (c.twoSided) {
+                a.wall->leftSide = CreateSideDef(0, 0, "-", "-", "-", b.sector);
+            }
+            if (c.wrongWay) {
+                std::swap(b.wall->startVertex, b.wall->endVertex);
+            }
+            if (c.selected >= 1) {
+                Select(a.wall);
+            }
+            if (c.selected >= 2) {
+                Select(b.wall);
+            }
+            uint16_t vertices = LevelData.VertexCount;
+            uint16_t lines = LevelData.LineDefCount;
+            uint16_t sides = LevelData.SideDefCount;
+            uint16_t sectors = LevelData.SectorCount;
+            RedrawMap(EditMode);
+            std::vector<uint8_t> screen = GraphScreenCopy();
+            std::string topic = HelpTopic;
+            std::string shot =
+                std::string("corridor_door_") + c.name + (door ? "_door" : "") + ".png";
+            StartDialogScript("wait 50\n" + ShotLine(shot) + "key ENTER\n");
+            if (door) {
+                AutoDoor();
+            } else {
+                AutoCorridor();
+            }
+            FinishDialogScript();
+            // The box is gone: the map under it is back.
+            EXPECT_EQ(GraphScreenCopy(), screen);
+            EXPECT_EQ(HelpTopic, topic);
+            EXPECT_TRUE(HeadlessScriptDone());
+            EXPECT_EQ(LevelData.VertexCount, vertices);
+            EXPECT_EQ(LevelData.LineDefCount, lines);
+            EXPECT_EQ(LevelData.SideDefCount, sides);
+            EXPECT_EQ(LevelData.SectorCount, sectors);
+            EXPECT_EQ(a.wall->endVertex->x, c.lenA);
+            EXPECT_FALSE(LevelModified);
+            EXPECT_EQ(Selection.count, c.selected);
         }
-        if (c.wrongWay) {
-            std::swap(b.wall->startVertex, b.wall->endVertex);
-        }
-        if (c.selected >= 1) {
-            Select(a.wall);
-        }
-        if (c.selected >= 2) {
-            Select(b.wall);
-        }
-        uint16_t vertices = LevelData.VertexCount;
-        uint16_t lines = LevelData.LineDefCount;
-        uint16_t sides = LevelData.SideDefCount;
-        uint16_t sectors = LevelData.SectorCount;
-        RedrawMap(EditMode);
-        StartDialogScript("wait 50\n" + ShotLine(std::string("corridor_door_") + c.name + ".png") +
-                          "key ENTER\n");
-        if (std::string(c.name) == "cannot") {
-            AutoDoor();
-        } else {
-            AutoCorridor();
-        }
-        FinishDialogScript();
-        EXPECT_TRUE(HeadlessScriptDone());
-        EXPECT_EQ(LevelData.VertexCount, vertices);
-        EXPECT_EQ(LevelData.LineDefCount, lines);
-        EXPECT_EQ(LevelData.SideDefCount, sides);
-        EXPECT_EQ(LevelData.SectorCount, sectors);
-        EXPECT_EQ(a.wall->endVertex->x, c.lenA);
-        EXPECT_FALSE(LevelModified);
-        EXPECT_EQ(Selection.count, c.selected);
     }
 }
 

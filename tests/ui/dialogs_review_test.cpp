@@ -67,7 +67,7 @@ TEST_F(GraphicsBoxReviewTest, LongAndManyLineMessagesComeBackExactly) {
         StartDialogScript("key ESC");
         ReportError(c.title, c.text, " OK ");
         EXPECT_EQ(GraphScreenCopy(), start) << c.title;
-        EXPECT_EQ(PtrListCount(SavedRegionStack), 0) << c.title;
+        EXPECT_EQ(SavedRegionStack.size(), 0u) << c.title;
 
         // The window stays on the screen: it starts at its left edge at the
         // latest, and its title bar shows.
@@ -180,7 +180,7 @@ TEST_F(GraphicsBoxReviewTest, NestedRegionsOfOddSizes) {
         SetGraphViewport(200, 100, 300, 200, true);
     }
     SetGraphViewport(0, 0, 639, 479, true);
-    EXPECT_EQ(PtrListCount(SavedRegionStack), 0);
+    EXPECT_EQ(SavedRegionStack.size(), 0u);
 }
 
 // The pixel at the yes button's top left corner while the button is held.

@@ -39,6 +39,12 @@ std::string Click(int x, int y) {
            "\nwait 30\ndown left\nwait 30\nup left\nwait 50\n";
 }
 
+// The left button held at (x, y) for three seconds.
+std::string Held(int x, int y) {
+    return "move " + std::to_string(x) + " " + std::to_string(y) +
+           "\ndown left\nwait 3000\nup left\nwait 50\n";
+}
+
 std::string FileRow(int r) {
     return Click(FilePaneX + 30, RowY(FilePaneY, r));
 }
@@ -52,6 +58,10 @@ const std::string FileDownArrow = Click(FilePaneX + 122, FilePaneY + 100);
 const std::string FileUpArrow = Click(FilePaneX + 122, FilePaneY + 8);
 const std::string FileDownPage = Click(FilePaneX + 122, FilePaneY + 70);
 const std::string FileUpPage = Click(FilePaneX + 122, FilePaneY + 30);
+const std::string DirDownArrow = Click(DirPaneX + 122, DirPaneY + 80);
+const std::string DirUpArrow = Click(DirPaneX + 122, DirPaneY + 8);
+const std::string DirDownPage = Click(DirPaneX + 122, DirPaneY + 60);
+const std::string DirUpPage = Click(DirPaneX + 122, DirPaneY + 25);
 const std::string DriveDown = Click(DirPaneX + 122, DriveBoxY + 12);
 const std::string DriveUp = Click(DirPaneX + 122, DriveBoxY + 3);
 
@@ -213,19 +223,50 @@ TEST_F(FileSelectorTest, ScrollingTheFilePane) {
         {FileDownPage + FileDownPage + FileUpPage + FileRow(0), "LEVEL06"},
         {FileDownPage + FileUpPage + FileUpPage + FileUpArrow + FileRow(0), "LEVEL01"},
         // Held: the list runs on until the last file stands at the bottom, and back.
-        {"move " + std::to_string(FilePaneX + 122) + " " + std::to_string(FilePaneY + 100) +
-             "\ndown left\nwait 3000\nup left\nwait 50\n" + FileRow(0),
-         "LEVEL16"},
-        {FileDownPage + "move " + std::to_string(FilePaneX + 122) + " " +
-             std::to_string(FilePaneY + 8) + "\ndown left\nwait 3000\nup left\nwait 50\n" +
-             FileRow(0),
-         "LEVEL01"},
+        {Held(FilePaneX + 122, FilePaneY + 100) + FileRow(0), "LEVEL16"},
+        {FileDownPage + Held(FilePaneX + 122, FilePaneY + 8) + FileRow(0), "LEVEL01"},
     };
     for (const Case& c : cases) {
         std::string path;
         EXPECT_TRUE(Run(c.clicks + "key ENTER\n", path));
         EXPECT_EQ(path, "C:\\DOOM\\" + c.file + ".WAD") << c.file;
     }
+}
+
+TEST_F(FileSelectorTest, ScrollingTheDirectoryPane) {
+    // C:\DOOM\BIG with S01 to S20: the entries C:, DOOM, BIG, S01 ... S20
+    // (23), eight rows a page. A row clicked enters that entry's directory.
+    for (int i = 1; i <= 20; i++) {
+        char name[8];
+        std::snprintf(name, sizeof name, "s%02d", i);
+        std::filesystem::create_directories(root_ + "/c/doom/big/" + name);
+    }
+    struct Case {
+        std::string clicks;
+        std::string directory; // where the clicks lead
+    } cases[] = {
+        {DirDownArrow + DirRow(7), "S06"},
+        {DirDownArrow + DirDownArrow + DirUpArrow + DirRow(7), "S06"},
+        {DirDownPage + DirRow(0), "S06"},
+        {DirDownPage + DirDownPage + DirRow(0), "S13"}, // the last eight entries
+        {DirDownPage + DirDownPage + DirDownArrow + DirDownPage + DirRow(7), "S20"},
+        {DirDownPage + DirDownPage + DirUpPage + DirRow(0), "S05"},
+        {DirDownPage + DirUpPage + DirUpPage + DirUpArrow + DirRow(3), "S01"},
+        // Held: the pane runs on until the last entry stands at the bottom, and back.
+        {Held(DirPaneX + 122, DirPaneY + 80) + DirRow(0), "S13"},
+        {DirDownPage + Held(DirPaneX + 122, DirPaneY + 8) + DirRow(3), "S01"},
+    };
+    for (const Case& c : cases) {
+        DosChangeDirectory("C:\\DOOM\\BIG");
+        std::string path;
+        EXPECT_TRUE(Run(c.clicks + NameField + "type x\nkey ENTER\n", path));
+        EXPECT_EQ(path, "C:\\DOOM\\BIG\\" + c.directory + "\\X.WAD") << c.directory;
+    }
+    // The pane's bottom edge, below its eighth row, is no entry.
+    DosChangeDirectory("C:\\DOOM\\BIG");
+    std::string path;
+    EXPECT_TRUE(Run(Click(DirPaneX + 30, DirPaneY + 85) + NameField + "type x\nkey ENTER\n", path));
+    EXPECT_EQ(path, "C:\\DOOM\\BIG\\X.WAD");
 }
 
 // The selector as a user sees it: C:\DOOM, the list scrolled one page, a file selected.

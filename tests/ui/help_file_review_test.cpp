@@ -254,7 +254,7 @@ TEST_F(HelpFileReviewTest, TopicStackAtItsLimit) {
     for (int i = 0; i < pushes; i++) {
         PushHelpTopic("t" + std::to_string(i));
     }
-    EXPECT_EQ(PtrListCount(HelpTopicStack), 65535);
+    EXPECT_EQ(HelpTopicStack.size(), 65535u);
     EXPECT_EQ(HelpTopic, "t65534");
     PopHelpTopic();
     PopHelpTopic();
@@ -265,7 +265,7 @@ TEST_F(HelpFileReviewTest, TopicStackAtItsLimit) {
         PopHelpTopic();
     }
     EXPECT_EQ(HelpTopic, "");
-    EXPECT_EQ(PtrListCount(HelpTopicStack), 0);
+    EXPECT_EQ(HelpTopicStack.size(), 0u);
     PopHelpTopic();
     EXPECT_EQ(HelpTopic, "");
 }

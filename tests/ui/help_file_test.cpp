@@ -299,7 +299,7 @@ TEST_F(HelpFileTest, TopicStack) {
 
     InitHelpUnit();
     EXPECT_EQ(HelpTopic, "");
-    EXPECT_EQ(PtrListCount(HelpTopicStack), 0);
+    EXPECT_EQ(HelpTopicStack.size(), 0u);
     EXPECT_EQ(HelpFileName, "help.dat");
 }
 

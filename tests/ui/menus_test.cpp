@@ -105,8 +105,8 @@ TEST(MenuBuilding, PlacesIdsAndRemoval) {
     NewMenu(id);
     EXPECT_EQ(id, 2);
     AttachMenu(2, 1);
-    EXPECT_EQ(MenuTitleAt(2)->Menu, MenuAt(1));
-    EXPECT_EQ(MenuAt(1)->Owner, MenuTitleAt(2));
+    EXPECT_EQ(MenuTitleByIndex(2)->Menu, MenuAt(1));
+    EXPECT_EQ(MenuAt(1)->Owner, MenuTitleByIndex(2));
     AttachMenu(3, 2); // no title 3: nothing changes
     EXPECT_EQ(MenuAt(2)->Owner, nullptr);
 

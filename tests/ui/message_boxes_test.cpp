@@ -43,13 +43,13 @@ TEST_F(GraphicsBoxTest, RegionStrips) {
     };
     for (const Case& c : cases) {
         SaveScreenRegion(c.x1, c.y1, c.x2, c.y2);
-        const SavedRegion* region = static_cast<SavedRegion*>(SavedRegionStack.tail->item);
+        const SavedRegion* region = SavedRegionStack.back();
         EXPECT_EQ(region->StripCount, c.strips) << c.y2;
         EXPECT_EQ(region->StripHeight, c.strip_height) << c.y2;
         EXPECT_EQ(region->StripSizes[c.strips - 1], c.last_size) << c.y2;
         DropScreenRegion();
     }
-    EXPECT_EQ(PtrListCount(SavedRegionStack), 0);
+    EXPECT_EQ(SavedRegionStack.size(), 0u);
 }
 
 TEST_F(GraphicsBoxTest, RegionComesBackWhereItWasTaken) {
@@ -109,7 +109,7 @@ TEST_F(GraphicsBoxTest, NestedDialogsRestoreInReverseOrder) {
     DrawDialogFrame("Inner", 200, 100, true, x1, y1, x2, y2);
     EXPECT_EQ(x1, 144);
     EXPECT_EQ(y1, 84);
-    EXPECT_EQ(PtrListCount(SavedRegionStack), 2);
+    EXPECT_EQ(SavedRegionStack.size(), 2u);
     RestoreBackground();
     EXPECT_EQ(GraphScreenCopy(), outer);
     RestoreBackground();

@@ -1,6 +1,7 @@
 // Mouse input that reaches NextEvent through the headless backend: a press
 // that arrives in the same poll as a move must still be reported.
 #include "tests/ui/dialog_test_support.h"
+#include "ui/dialog_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -60,5 +61,37 @@ TEST(ScriptedMouseTest, APressTogetherWithAMoveIsReported) {
             EXPECT_EQ(y, graphics ? 200 : 200 / 2 / 8 + 1) << c.what;
             CloseBackend();
         }
+    }
+}
+
+TEST(ScriptedMouseTest, EveryClickIsAPressUnderTheEditorsIdleRoutine) {
+    // The editor's idle routine takes the event itself and gives it back,
+    // and a dialog reads the mouse after each event: whatever poll the click
+    // falls on, it is a press, not a move with the button already down.
+    for (int offset = 0; offset < 8; offset++) {
+        StartDialogMachine(true);
+        ResetMouse();
+        ShowMouse();
+        InstallHelpKeyIdle();
+        StartDialogScript("wait 50\nmove 300 100\nwait " + std::to_string(100 + offset) +
+                          "\nclick 400 280\nwait 100\nclick 250 317 right\nwait 100\nkey ENTER\n");
+        std::vector<std::string> presses;
+        for (int i = 0; i < 40; i++) {
+            InputEvent event = NextEvent();
+            uint16_t x = 0;
+            uint16_t y = 0;
+            MousePosition(x, y);
+            if (event == "ENTER") {
+                break;
+            }
+            if (event == "MLeft" || event == "MRight") {
+                presses.push_back(event + " " + std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+        FinishDialogScript();
+        ResetIdleHook();
+        EXPECT_EQ(presses, (std::vector<std::string>{"MLeft 400,280", "MRight 250,317"}))
+            << "click " << offset << " ms later";
+        CloseBackend();
     }
 }

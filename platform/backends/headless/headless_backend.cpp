@@ -10,12 +10,12 @@
 #include "platform/mouse.h"
 
 static std::vector<ScriptCommand> Commands;
-static size_t CommandIndex = 0;      // next command to run
-static size_t StrokeIndex = 0;       // next character of a `type`
-static bool ClickButtonDown = false; // a `click` has pressed its button, the release is next
-static int64_t NextStepTime = 0;     // virtual milliseconds at which the next step is due
-static int64_t DoneSince = -1;       // virtual milliseconds when the script was found done
-static bool ShiftHeld = false;       // the script holds left Shift (`shift on`)
+static size_t CommandIndex = 0;  // next command to run
+static size_t StrokeIndex = 0;   // next character of a `type`
+static int ClickStage = 0;       // a `click`'s next step: 0 the move, 1 the press, 2 the release
+static int64_t NextStepTime = 0; // virtual milliseconds at which the next step is due
+static int64_t DoneSince = -1;   // virtual milliseconds when the script was found done
+static bool ShiftHeld = false;   // the script holds left Shift (`shift on`)
 static bool CtrlHeld = false;
 static bool AltHeld = false;
 
@@ -24,7 +24,7 @@ void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
     Commands = commands;
     CommandIndex = 0;
     StrokeIndex = 0;
-    ClickButtonDown = false;
+    ClickStage = 0;
     NextStepTime = ClockMilliseconds();
     DoneSince = -1;
     ShiftHeld = false;
@@ -103,14 +103,21 @@ static void RunStep(int64_t now) {
         FinishCommand(gap);
         break;
     case ScriptVerb::Click:
-        if (!ClickButtonDown) {
+        // The move comes a step before the press, as a hand moves a mouse
+        // and then presses: a program that reads the buttons and then the
+        // position would otherwise see a move with the button already down
+        // and never the press.
+        if (ClickStage == 0) {
             MoveTo(command);
+            ClickStage = 1;
+            NextStepTime = gap;
+        } else if (ClickStage == 1) {
             SetMouseDriverButtons(MouseDriverButtons | command.button);
-            ClickButtonDown = true;
+            ClickStage = 2;
             NextStepTime = gap;
         } else {
             SetMouseDriverButtons(MouseDriverButtons & ~command.button);
-            ClickButtonDown = false;
+            ClickStage = 0;
             FinishCommand(gap);
         }
         break;

@@ -8,7 +8,8 @@
 //   type TEXT         each character of TEXT (everything after "type ") in turn
 //   move X Y          the mouse to pixel (X, Y) of the screen as a shot shows it
 //   down left|right   a mouse button goes down; up left|right: it comes up
-//   click X Y [left|right]   move, button down, button up (left by default)
+//   click X Y [left|right]   move, button down, button up (left by default),
+//                     each its own step ScriptInputGapMs after the one before
 //   shift on|off      holds or lets go the left Shift key; likewise ctrl and alt
 //   wait MS           lets MS milliseconds of virtual time pass
 //   shot FILE.png     saves the screen with the mouse cursor as a PNG (host path)

@@ -1,11 +1,16 @@
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <deque>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/key_pace.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
@@ -20,6 +25,7 @@ static SDL_Rect ScreenPlace = {0, 0, 640, 480}; // where the screen's image lies
 static int ScreenWidth = 640;                   // size of the image last drawn
 static int ScreenHeight = 480;
 static SDL_AudioDeviceID Audio = 0;
+static bool AudioTried = false; // the audio was opened, or found missing, at the first tone
 static int AudioRate = 0;
 static double TonePhase = 0; // audio thread only: 0 up to 1 through one period
 static bool Drawn = false;   // the window shows the current state; false forces a redraw
@@ -28,6 +34,14 @@ static uint32_t DrawnMouseChanges = 0;
 static uint32_t WarpedPositionSets = 0;
 static int64_t LastDrawn = -1000;
 static uint16_t HostButtons = 0;
+
+// Host events held back until the keyboard's pace lets them in.
+struct PacedSdlEvent {
+    SDL_Event event; // sdl: as the host gave it
+    int64_t due;     // sdl: clock ms from which it is handled
+};
+static std::deque<PacedSdlEvent> PacedEvents; // in the order the host gave them
+static KeyPace SdlPace;
 
 // Drawing more often than this shows nothing more and slows the program.
 constexpr int64_t FrameMs = 10;
@@ -138,25 +152,58 @@ static void PlayTone(void*, Uint8* stream, int length) {
     }
 }
 
-static void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return; // no sound card: the speaker stays silent
+// Opens the audio with the audio library's complaints about missing devices
+// kept off the terminal; false when there is no device.
+static bool OpenAudioQuietly() {
+    std::fflush(stderr);
+    int savedStderr = dup(STDERR_FILENO);
+    int nowhere = open("/dev/null", O_WRONLY);
+    if (savedStderr >= 0 && nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
     }
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
-    wanted.callback = PlayTone;
-    SDL_AudioSpec got;
-    Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (Audio == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (nowhere >= 0) {
+        close(nowhere);
+    }
+    bool opened = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec wanted;
+        SDL_zero(wanted);
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        wanted.callback = PlayTone;
+        SDL_AudioSpec got;
+        Audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+        if (Audio != 0) {
+            AudioRate = got.freq;
+            opened = true;
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    std::fflush(stderr);
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
+    return opened;
+}
+
+// The audio opens at the first tone: a program that never sounds never
+// touches it, and a machine without a sound device is silent.
+static void OpenAudioForTone() {
+    if (AudioTried || SpeakerFrequency() == 0) {
         return;
     }
-    AudioRate = got.freq;
-    SDL_PauseAudioDevice(Audio, 0);
+    AudioTried = true;
+    if (OpenAudioQuietly()) {
+        SDL_PauseAudioDevice(Audio, 0);
+    }
+}
+
+bool SdlAudioOpen() {
+    return Audio != 0;
 }
 
 static void TakeHostLocks() {
@@ -192,8 +239,10 @@ bool StartSdlBackend(std::string& error) {
         return false;
     }
     SDL_ShowCursor(MouseDriverInstalled ? SDL_DISABLE : SDL_ENABLE);
-    OpenAudio();
+    AudioTried = false;
     TakeHostLocks();
+    PacedEvents.clear();
+    InitKeyPace(SdlPace);
     Drawn = false;
     LastDrawn = -1000;
     HostButtons = 0;
@@ -206,6 +255,8 @@ void CloseSdlBackend() {
         SDL_CloseAudioDevice(Audio);
         Audio = 0;
     }
+    AudioTried = false;
+    PacedEvents.clear();
     if (Texture != nullptr) {
         SDL_DestroyTexture(Texture);
         Texture = nullptr;
@@ -306,6 +357,9 @@ static void WarpHostPointer() {
     WarpedPositionSets = MousePositionSets;
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);
+    for (auto held = PacedEvents.begin(); held != PacedEvents.end();) {
+        held = held->event.type == SDL_MOUSEMOTION ? PacedEvents.erase(held) : held + 1;
+    }
     if (SDL_GetMouseFocus() != Window || ScreenWidth == 0 || ScreenHeight == 0) {
         return;
     }
@@ -414,28 +468,63 @@ void PresentSdlBackend() {
     if (Window == nullptr) {
         return;
     }
+    OpenAudioForTone();
     // Keeps the window answering the desktop; the events wait for the next poll.
     SDL_PumpEvents();
     DrawIfChanged();
+}
+
+// A key press that stores a key word (not a modifier or a lock key), or
+// the close button that stands for Esc: these keep the keyboard's pace.
+static bool PacedKeyEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    uint8_t scan = 0;
+    bool extended = false;
+    return SdlScancodeToPcKey(event.key.keysym.scancode, scan, extended) &&
+           PcKeyWord(scan, extended, 0) != NoKeyWord;
+}
+
+static void HoldEvent(const SDL_Event& event, int64_t now) {
+    PacedEvents.push_back({event, PaceInput(SdlPace, now, PacedKeyEvent(event))});
+}
+
+// Handles the held events that are due, in order; true when there were any.
+static bool HandleDueEvents(int64_t now) {
+    bool handled = false;
+    while (!PacedEvents.empty() && PacedEvents.front().due <= now) {
+        SDL_Event event = PacedEvents.front().event;
+        PacedEvents.pop_front();
+        HandleEvent(event);
+        handled = true;
+    }
+    return handled;
 }
 
 void PollSdlBackend() {
     if (Window == nullptr) {
         return;
     }
+    OpenAudioForTone();
     if (MousePositionSets != WarpedPositionSets) {
         WarpHostPointer();
     }
-    bool anything = false;
+    int64_t now = ClockMilliseconds();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        HandleEvent(event);
-        anything = true;
+        HoldEvent(event, now);
     }
+    bool anything = HandleDueEvents(now);
     if (DrawIfChanged()) {
         anything = true;
     }
     if (!anything && SDL_WaitEventTimeout(&event, 1)) {
-        HandleEvent(event);
+        now = ClockMilliseconds();
+        HoldEvent(event, now);
+        HandleDueEvents(now);
     }
 }

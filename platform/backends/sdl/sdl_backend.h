@@ -11,19 +11,24 @@
 #include <cstdint>
 #include <string>
 
-// Opens the window (and the audio, when there is any). False with `error`
+// Opens the window; the audio waits for the first tone. False with `error`
 // when SDL or the window cannot start. Called by InitBackend.
 bool StartSdlBackend(std::string& error);
 // Takes the window's events into the keyboard and mouse driver, moves the
 // host pointer where the program put the mouse (no motion is reported back),
 // draws the screen when it changed, and waits about a millisecond for an
-// event when nothing changed. Called by PollBackend.
+// event when nothing changed. A burst of keys goes in at the keyboard's pace
+// (platform/key_pace). At the first tone the audio is opened (quietly: a
+// machine without a sound device stays silent). Called by PollBackend.
 void PollSdlBackend();
 // Draws the screen when it changed; host events stay queued for the next
 // poll. Called by PresentBackend.
 void PresentSdlBackend();
 // Closes the window and the audio. Called by CloseBackend.
 void CloseSdlBackend();
+// True while the audio device is open (a tone has been played on a machine
+// with sound). Tests.
+bool SdlAudioOpen();
 
 // The PC key for an SDL scan code (a USB usage number): false for a key the
 // PC keyboard has not (or that the BIOS handles apart, as Pause).

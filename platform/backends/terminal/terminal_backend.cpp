@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/key_pace.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -40,14 +42,24 @@ static bool Started = false;
 static int SavedStderr = -1; // the terminal's stderr while ours goes to CapturedErrors
 static std::FILE* CapturedErrors = nullptr;
 static struct termios SavedTermios;
-static std::string PendingInput;    // bytes read but not yet decoded
-static std::vector<uint16_t> Shown; // cells as the terminal shows them; empty: nothing drawn
-static bool ShownTextMode = false;  // the terminal shows the text screen
+static std::string PendingInput;       // bytes read but not yet decoded
+static std::vector<uint16_t> Shown;    // cells as the terminal shows them; empty: nothing drawn
+static bool ShownTextMode = false;     // the terminal shows the text screen
+static bool EverDrawn = false;         // the program has drawn and the terminal shows its screen
+static uint32_t StartVideoChanges = 0; // VideoChangeCount when the backend started
 static uint32_t ShownVideoChanges = 0;
 static uint32_t ShownMouseChanges = 0;
 static int64_t LastPresent = -1000;
 static int64_t LoneEscSince = -1; // when a lone ESC began to wait for the rest of a sequence
 static uint16_t TerminalButtons = 0;
+
+// Decoded input held back until the keyboard's pace lets it in.
+struct PacedTerminalInput {
+    TerminalInput input; // terminal: a key or a mouse report
+    int64_t due;         // terminal: clock ms from which it is fed in
+};
+static std::deque<PacedTerminalInput> PacedInput; // in the order the terminal sent it
+static KeyPace TerminalPace;
 
 // Redrawing faster than this gains nothing on a terminal.
 constexpr int64_t TerminalFrameMs = 10;
@@ -286,8 +298,10 @@ size_t DecodeTerminalInput(const std::string& bytes, bool complete, TerminalInpu
 }
 
 // A program killed from outside still gives the terminal back.
+static void GiveTerminalBack();
+
 static void RestoreTerminalAndDie(int signal) {
-    CloseTerminalBackend();
+    GiveTerminalBack();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -313,7 +327,11 @@ bool StartTerminalBackend(std::string& error) {
         return false;
     }
     Started = true;
+    EverDrawn = false;
+    StartVideoChanges = VideoChangeCount;
     PendingInput.clear();
+    PacedInput.clear();
+    InitKeyPace(TerminalPace);
     Shown.clear();
     ShownTextMode = false;
     LastPresent = -1000;
@@ -332,21 +350,30 @@ bool StartTerminalBackend(std::string& error) {
             dup2(fileno(CapturedErrors), STDERR_FILENO);
         }
     }
-    // Cursor off, a clear screen, mouse reports with motion in the SGR form.
-    WriteAll("\x1b[?25l\x1b[2J\x1b[?1003h\x1b[?1006h");
+    // Mouse reports with motion in the SGR form. The screen is left alone
+    // until the program draws: a program that never draws leaves the
+    // terminal as it found it.
+    WriteAll("\x1b[?1003h\x1b[?1006h");
     return true;
 }
 
-void CloseTerminalBackend() {
+// Gives the terminal back. Plain calls only: this also runs in a signal
+// handler. The last screen stays, as on the PC, with the cursor where the
+// program left it; a terminal the program never drew on gets only its
+// settings back.
+static void GiveTerminalBack() {
     if (!Started) {
         return;
     }
-    // Plain calls only: this also runs in a signal handler. The last screen
-    // stays, as on the PC, with the cursor where the program left it.
     char restore[64];
-    int length =
-        std::snprintf(restore, sizeof restore, "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[%d;%dH",
-                      TextCursorRow + 1, TextCursorColumn + 1);
+    int length = 0;
+    if (EverDrawn) {
+        length = std::snprintf(restore, sizeof restore,
+                               "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[%d;%dH",
+                               TextCursorRow + 1, TextCursorColumn + 1);
+    } else {
+        length = std::snprintf(restore, sizeof restore, "\x1b[?1006l\x1b[?1003l");
+    }
     ssize_t written = write(STDOUT_FILENO, restore, static_cast<size_t>(length));
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
     if (CapturedErrors != nullptr) {
@@ -394,9 +421,29 @@ static std::string AttributeCodes(uint8_t attribute) {
     return codes;
 }
 
+uint16_t TextMouseCell(uint16_t cell, bool brightBackgrounds) {
+    uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+    uint8_t inverted = 0;
+    if (brightBackgrounds) {
+        inverted = static_cast<uint8_t>((attribute << 4) | (attribute >> 4));
+    } else {
+        // Three bits of background: the foreground's intensity is lost, the blink bit stays.
+        inverted = static_cast<uint8_t>((attribute & 0x80) | ((attribute & 0x07) << 4) |
+                                        ((attribute >> 4) & 0x07));
+    }
+    return static_cast<uint16_t>(inverted << 8 | (cell & 0xFF));
+}
+
 static void PresentTextScreen() {
-    std::vector<uint16_t> cells;
-    ShownTextCells(cells);
+    std::vector<uint16_t> cells(TextCells, TextCells + TextColumns * TextRows);
+    if (MouseCursorShown()) {
+        int column = MouseDriverX / 8;
+        int row = MouseDriverY / 8;
+        if (column >= 0 && column < TextColumns && row >= 0 && row < TextRows) {
+            uint16_t& cell = cells[row * TextColumns + column];
+            cell = TextMouseCell(cell, TextBrightBackgrounds);
+        }
+    }
     if (!VideoRefreshOn) {
         for (uint16_t& cell : cells) {
             cell = 0;
@@ -433,16 +480,22 @@ static void PresentTextScreen() {
     Shown = cells;
 }
 
-static void PresentIfChanged(int64_t now) {
+// Draws what changed, at most once a frame unless `now` says otherwise.
+static void PresentIfChanged(int64_t now, bool anyTime = false) {
+    if (!EverDrawn && VideoChangeCount == StartVideoChanges) {
+        return; // nothing drawn yet: the terminal keeps what it shows
+    }
     bool textMode = VideoMode == VideoModeText;
     bool changed = Shown.empty() || textMode != ShownTextMode ||
                    VideoChangeCount != ShownVideoChanges || MouseDriverChanges != ShownMouseChanges;
-    if (!changed || now - LastPresent < TerminalFrameMs) {
+    if (!changed || (!anyTime && now - LastPresent < TerminalFrameMs)) {
         return;
     }
-    if (textMode != ShownTextMode) {
-        WriteAll("\x1b[0m\x1b[2J");
+    if (!EverDrawn || textMode != ShownTextMode) {
+        // The first drawing clears the whole terminal, beyond the 80 x 25 cells too.
+        WriteAll("\x1b[?25l\x1b[0m\x1b[2J");
         Shown.clear();
+        EverDrawn = true;
     }
     ShownTextMode = textMode;
     ShownVideoChanges = VideoChangeCount;
@@ -509,13 +562,30 @@ void PollTerminalBackend() {
         }
         LoneEscSince = -1;
         PendingInput.erase(0, used);
+        if (input.isKey || input.isMouse) {
+            PacedInput.push_back({input, PaceInput(TerminalPace, now, input.isKey)});
+        }
+    }
+    // A paste arrives in one read: its keys go in one at a time.
+    while (!PacedInput.empty() && PacedInput.front().due <= now) {
+        TerminalInput input = PacedInput.front().input;
+        PacedInput.pop_front();
+        got = true;
         if (input.isKey) {
             StrikeKeyStroke(input.stroke, false, false, false);
-        } else if (input.isMouse) {
+        } else {
             ApplyMouse(input);
         }
     }
     if (got) {
         PresentIfChanged(ClockMilliseconds());
     }
+}
+
+void CloseTerminalBackend() {
+    if (Started) {
+        // The screen as the program left it, even inside the frame time.
+        PresentIfChanged(ClockMilliseconds(), true);
+    }
+    GiveTerminalBack();
 }

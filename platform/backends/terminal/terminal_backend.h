@@ -29,19 +29,29 @@ struct TerminalInput {
 size_t DecodeTerminalInput(const std::string& bytes, bool complete, TerminalInput& input);
 // The UTF-8 text that shows code page 437 character `c` (NUL as a blank).
 const char* Cp437ToUtf8(unsigned char c);
+// The cell under the text mouse cursor as the terminal shows it: its own
+// character with foreground and background exchanged (with blinking, not
+// bright, backgrounds the foreground's intensity is lost and the blink bit
+// stays). Used when the text screen is drawn, and by tests.
+uint16_t TextMouseCell(uint16_t cell, bool brightBackgrounds);
 
-// Puts the terminal in raw mode on the alternate screen with mouse reports
-// on. False with `error` when standard input or output is not a terminal.
-// Called by InitBackend.
+// Puts the terminal in raw mode with mouse reports on; the screen is not
+// touched until the program draws (the first drawing clears it). False with
+// `error` when standard input or output is not a terminal. Called by
+// InitBackend.
 bool StartTerminalBackend(std::string& error);
-// Reads the terminal's input into the keyboard and mouse driver, draws the
-// text screen's changed cells, and waits about a millisecond for input when
-// nothing changed. Called by PollBackend.
+// Reads the terminal's input into the keyboard and mouse driver, a burst of
+// keys (a paste) one key at a time at the keyboard's pace (platform/key_pace),
+// draws the text screen's changed cells (the cell under the text mouse
+// cursor with its colours inverted), and waits about a millisecond for input
+// when nothing changed. Called by PollBackend.
 void PollTerminalBackend();
 // Draws the text screen's changed cells without reading input. Called by
 // PresentBackend.
 void PresentTerminalBackend();
-// Gives the terminal back as it was. Called by CloseBackend.
+// Shows the screen as the program leaves it and gives the terminal's
+// settings back, the cursor where the program left it; a program that never
+// drew leaves the terminal as it was. Called by CloseBackend.
 void CloseTerminalBackend();
 
 #endif

@@ -11,9 +11,16 @@
 //     PresentBackend alone, then three seconds of work that reads no input;
 //     a key typed meanwhile is still waiting afterwards (exit code 0) or not
 //     (exit code 4).
+//   backend_demo typed: reads keys as the programs do, emptying the key
+//     buffer after each one, and shows what came on the text screen; Enter
+//     ends it with "typed TEXT" on standard output (exit code 0). "MOUSE"
+//     stands in yellow on blue at columns 39-43 of row 13, under the text
+//     mouse cursor, which is set to a solid red cell as setup sets it.
+//   backend_demo tone: a short tone; prints "audio before N" and "audio after
+//     N" (1 while the window backend's audio is open) around it.
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -24,6 +31,9 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#ifdef KALDO_HAVE_SDL
+#include "platform/backends/sdl/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -119,21 +129,27 @@ void DrawTextFrame() {
     PutText(2, 1, "kaldo terminal test", attribute);
 }
 
+// Waits for the next key and reads it; false when none came within GiveUpMs.
+bool ReadDemoKey(uint16_t& word) {
+    int64_t start = ClockMilliseconds();
+    while (ClockMilliseconds() - start < GiveUpMs) {
+        if (BiosKeyWaiting(word)) {
+            word = BiosReadKey();
+            return true;
+        }
+    }
+    return false;
+}
+
 int RunText() {
     BiosSetVideoMode(VideoModeText);
     BiosSetCursorShape(0x20, 0); // no cursor
     DrawTextFrame();
-    int64_t last = ClockMilliseconds();
-    while (ClockMilliseconds() - last < GiveUpMs) {
-        uint16_t word = 0;
-        if (!BiosKeyWaiting(word)) {
-            continue;
-        }
-        word = BiosReadKey();
+    uint16_t word = 0;
+    while (ReadDemoKey(word)) {
         char text[16];
         std::snprintf(text, sizeof text, "key %04X", word);
         PutText(2, 3, text, 0x1E);
-        last = ClockMilliseconds();
         if (word == 0x1071) {
             return 0;
         }
@@ -164,6 +180,53 @@ int RunBusy() {
     return waiting ? 0 : 4;
 }
 
+int RunTyped() {
+    BiosSetVideoMode(VideoModeText);
+    BiosSetCursorShape(0x20, 0);
+    std::string typed;
+    PutText(2, 1, "type here:", 0x1F);
+    PutText(38, 12, "MOUSE", 0x1E);
+    ResetMouseDriver();
+    SetMouseDriverTextCursor(0, 0, 0x4400);
+    ShowMouseDriverCursor();
+    uint16_t word = 0;
+    while (ReadDemoKey(word)) {
+        if ((word & 0xFF) == '\r') {
+            std::printf("typed %s\n", typed.c_str());
+            std::fflush(stdout);
+            return 0;
+        }
+        typed += static_cast<char>(word & 0xFF);
+        PutText(2, 2, "[" + typed + "]", 0x1E);
+        // The programs drop what was typed while they worked on a key.
+        while (BiosKeyWaiting(word)) {
+            BiosReadKey();
+        }
+    }
+    return 3;
+}
+
+int AudioOpenNow() {
+#ifdef KALDO_HAVE_SDL
+    return SdlAudioOpen() ? 1 : 0;
+#else
+    return 0;
+#endif
+}
+
+int RunTone() {
+    BiosSetVideoMode(VideoModeText);
+    ClockDelay(200);
+    std::printf("audio before %d\n", AudioOpenNow());
+    SpeakerOn(440);
+    ClockDelay(200);
+    SpeakerOff();
+    ClockDelay(50);
+    std::printf("audio after %d\n", AudioOpenNow());
+    std::fflush(stdout);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     InitClock();
     InitVideo();
@@ -180,6 +243,12 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "busy") == 0) {
         return RunBusy();
     }
-    std::fprintf(stderr, "usage: backend_demo graphics|text|busy\n");
+    if (argc == 2 && std::strcmp(argv[1], "typed") == 0) {
+        return RunTyped();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "tone") == 0) {
+        return RunTone();
+    }
+    std::fprintf(stderr, "usage: backend_demo graphics|text|busy|typed|tone\n");
     return 2;
 }

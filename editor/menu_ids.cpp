@@ -1,0 +1,7 @@
+#include "editor/menu_ids.h"
+
+MenuIdTable MenuIds = {};
+
+void InitMenuIds() {
+    MenuIds = MenuIdTable{};
+}

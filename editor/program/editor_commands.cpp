@@ -1,0 +1,355 @@
+#include "editor/program/editor_commands.h"
+
+#include "editor/edit_modes.h"
+#include "editor/exit_and_run.h"
+#include "editor/info_panel.h"
+#include "editor/map_drawing.h"
+#include "editor/map_view.h"
+#include "editor/menu_ids.h"
+#include "editor/panel_editing.h"
+#include "editor/screen_layout.h"
+#include "editor/small_dialogs.h"
+#include "editor/thing_filter.h"
+#include "level/kaldo_ini.h"
+#include "level/level_store.h"
+#include "level/object_list.h"
+#include "level/view_state.h"
+#include "tools/corridor_door.h"
+#include "tools/lengthen.h"
+#include "tools/sector_view.h"
+#include "ui/dialog_controls.h"
+#include "ui/graph_screen.h"
+#include "ui/help_file.h"
+#include "ui/menus.h"
+#include "ui/message_boxes.h"
+#include "ui/mouse_unit.h"
+#include "ui/sound_unit.h"
+
+// In the order of EditorCommand. A command becomes live here once the
+// program can carry it out (its case in RunEditorCommand below).
+const CommandEntry CommandTable[CommandCount] = {
+    {CommandNone, "none", false},
+    {CommandExitAsking, "exit, asking", true},
+    {CommandExitIfModified, "exit, asking when modified", true},
+    {CommandQuickSave, "quick save", false},
+    {CommandOpenFile, "open a file", false},
+    {CommandReloadFile, "reload the file", false},
+    {CommandOpenMap, "open a map of the file", false},
+    {CommandNewLevel, "new level", false},
+    {CommandSave, "save", false},
+    {CommandSaveAs, "save as", false},
+    {CommandRunInDoom, "run in the game", false},
+    {CommandSwitchGame, "switch game", false},
+    {CommandAbout, "about box", false},
+    {CommandPreferences, "preferences", true},
+    {CommandHelp, "help", true},
+    {CommandInformation, "information", true},
+    {CommandSetEditMode, "edit mode", true},
+    {CommandDelete, "delete the selection", true},
+    {CommandClearSelection, "clear the selection", true},
+    {CommandStepSelection, "step the selection", true},
+    {CommandGotoObject, "goto", true},
+    {CommandSelectThingsInSectors, "things of the selected sectors", true},
+    {CommandZoomIn, "zoom in", true},
+    {CommandZoomOut, "zoom out", true},
+    {CommandZoomToMap, "zoom to the map", true},
+    {CommandCenterOnMap, "centre on the map", true},
+    {CommandCenterOnPlayer, "centre on the player start", true},
+    {CommandToggleGrid, "use grid", true},
+    {CommandHalveGrid, "halve the grid", true},
+    {CommandDoubleGrid, "double the grid", true},
+    {CommandToggleSnap, "use snap", true},
+    {CommandHalveSnap, "halve the snap", true},
+    {CommandDoubleSnap, "double the snap", true},
+    {CommandSetGridSize, "grid size", true},
+    {CommandSetSnapSize, "snap size", true},
+    {CommandRecallPlaceMark, "recall a place mark", true},
+    {CommandStorePlaceMark, "store a place mark", true},
+    {CommandTogglePanel, "wide screen", true},
+    {CommandToggleSideMarks, "side marks", true},
+    {CommandTogglePlaceMarks, "place marks", true},
+    {CommandToggleDragGuides, "drag guides", true},
+    {CommandSetThingView, "thing view", true},
+    {CommandToggleFilter, "use the thing filter", true},
+    {CommandEditFilter, "set the thing filter", true},
+    {CommandWhy, "why", true},
+    {CommandCut, "cut", false},
+    {CommandCopy, "copy", false},
+    {CommandPaste, "paste", false},
+    {CommandScroll, "scroll", false},
+    {CommandToggleSelection, "shift-toggle", false},
+    {CommandRubberBand, "rubber band", false},
+    {CommandDrag, "drag", false},
+    {CommandCreate, "create", false},
+    {CommandEditPanelField, "edit a panel field", true},
+    {CommandJoinVertices, "join vertices", false},
+    {CommandSplitLines, "split lines", false},
+    {CommandOrderLines, "order line numbers", false},
+    {CommandJoinLines, "join lines", false},
+    {CommandFlipLines, "flip lines", false},
+    {CommandUnattachLines, "unattach lines", false},
+    {CommandTripwire, "tripwire", false},
+    {CommandSelectNextOfType, "next thing of the type", false},
+    {CommandRotateOrRetypeThings, "turn or retype things", false},
+    {CommandJoinSectors, "join sectors", false},
+    {CommandNudgeSectorHeights, "nudge sector heights", false},
+    {CommandScaleBrightness, "scale brightness", false},
+    {CommandScaleFloors, "scale floors", false},
+    {CommandScaleCeilings, "scale ceilings", false},
+    {CommandPolygon, "polygon", false},
+    {CommandAutoDoor, "door", true},
+    {CommandAutoCorridor, "corridor", true},
+    {CommandLengthen, "lengthen", true},
+    {CommandAutoStairs, "stairs", false},
+    {CommandTeleporter, "teleporter", false},
+    {CommandQuickAlign, "quick align", false},
+    {CommandRotateSize, "rotate and size", false},
+    {CommandCheckLevel, "check level", false},
+    {CommandSectorView, "3D sector view", true},
+};
+
+bool CommandIsLive(EditorCommand command) {
+    return command > CommandNone && command < CommandCount && CommandTable[command].live;
+}
+
+// The map and the selection again, and the snapped point under the mouse.
+static void RedrawView() {
+    HideMouse();
+    RedrawMap(EditMode);
+    HighlightSelection(EditMode);
+    uint16_t x = 0;
+    uint16_t y = 0;
+    MousePosition(x, y);
+    int16_t mapX = 0;
+    int16_t mapY = 0;
+    ScreenToMapSnapped(x, y, mapX, mapY);
+    ShowCursorCoords(mapX, mapY);
+    ShowMouse();
+}
+
+static void RedrawMapAndSelection() {
+    HideMouse();
+    RedrawMap(EditMode);
+    HighlightSelection(EditMode);
+    ShowMouse();
+}
+
+static void CenterOnFirstPlayer() {
+    for (Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
+        if (thing->typeIndex == 1) {
+            ViewCenterX = thing->x;
+            ViewCenterY = thing->y;
+            RedrawView();
+            return;
+        }
+    }
+    Click();
+}
+
+static void DeleteAndRedraw(bool withStructure) {
+    DeleteSelection(EditMode, withStructure);
+    HideMouse();
+    RedrawMap(EditMode);
+    FillPanel();
+    ShowChangeMarks(true);
+    ShowMouse();
+    MarkLevelModified();
+}
+
+// The grid and snap commands redraw what they change; the sizes and the
+// switches also move their menu check marks.
+static void AfterGridChange(bool redrawMap) {
+    UpdateGridMenuChecks();
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, UseGrid);
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, UseSnap);
+    HideMouse();
+    DrawGridSnapStatus();
+    ShowMouse();
+    if (redrawMap) {
+        RedrawMapAndSelection();
+    }
+}
+
+static void SetThingView(int view) {
+    if (ThingViewMode >= 1 && ThingViewMode <= ThingViewChoices) {
+        SetMenuItemChecked(MenuIds.thingViewMenu, MenuIds.thingViews[ThingViewMode], false);
+    }
+    SetMenuItemChecked(MenuIds.thingViewMenu, MenuIds.thingViews[view], true);
+    ThingViewMode = uint8_t(view);
+    const char* letters = ModeLetters;
+    for (int k = 0; k < 4; k++) {
+        if (letters[k] == EditMode) {
+            ThingViews[k] = uint8_t(view);
+        }
+    }
+    RedrawMapAndSelection();
+}
+
+// The help file from its top, as the icon menu's "Help" opens it.
+static void ShowHelpContents() {
+    PushHelpTopic("");
+    ShowContextHelp();
+    PopHelpTopic();
+}
+
+static void RunLiveCommand(const CommandRequest& request) {
+    int argument = request.argument;
+    switch (request.command) {
+    case CommandExitAsking:
+        ExitToDos(true);
+        break;
+    case CommandExitIfModified:
+        ExitToDos(false);
+        break;
+    case CommandPreferences:
+        EditPreferences();
+        break;
+    case CommandHelp:
+        ShowHelpContents();
+        break;
+    case CommandInformation:
+        ShowMapInformation();
+        break;
+    case CommandSetEditMode:
+        SetEditMode(char(argument));
+        break;
+    case CommandDelete:
+        DeleteAndRedraw(argument != 0);
+        break;
+    case CommandClearSelection:
+        ClearSelection();
+        break;
+    case CommandStepSelection:
+        StepSelection(argument);
+        break;
+    case CommandGotoObject:
+        GotoObject(argument != 0);
+        break;
+    case CommandSelectThingsInSectors:
+        SelectThingsInSelectedSectors();
+        break;
+    case CommandEditPanelField:
+        EditPanelFieldAtMouse();
+        break;
+    case CommandZoomIn:
+        for (int k = 0; k < argument; k++) {
+            ZoomIn();
+        }
+        RedrawView();
+        break;
+    case CommandZoomOut:
+        for (int k = 0; k < argument; k++) {
+            ZoomOut();
+        }
+        RedrawView();
+        break;
+    case CommandZoomToMap:
+        ZoomToMap();
+        RedrawMapAndSelection();
+        break;
+    case CommandCenterOnMap:
+        CenterOnMap();
+        RedrawView();
+        break;
+    case CommandCenterOnPlayer:
+        CenterOnFirstPlayer();
+        break;
+    case CommandToggleGrid:
+        ToggleGrid();
+        AfterGridChange(true);
+        break;
+    case CommandHalveGrid:
+        HalveGridSize();
+        AfterGridChange(true);
+        break;
+    case CommandDoubleGrid:
+        DoubleGridSize();
+        AfterGridChange(true);
+        break;
+    case CommandToggleSnap:
+        ToggleSnap();
+        AfterGridChange(true);
+        break;
+    case CommandHalveSnap:
+        HalveSnapSize();
+        AfterGridChange(false);
+        break;
+    case CommandDoubleSnap:
+        DoubleSnapSize();
+        AfterGridChange(false);
+        break;
+    case CommandSetGridSize:
+        GridSize = uint8_t(argument);
+        AfterGridChange(true);
+        break;
+    case CommandSetSnapSize:
+        SnapSize = uint8_t(argument);
+        AfterGridChange(false);
+        break;
+    case CommandRecallPlaceMark:
+        RecallPlaceMark(argument);
+        AfterGridChange(true);
+        break;
+    case CommandStorePlaceMark:
+        StorePlaceMark(argument);
+        if (ShowPlaceMarks) {
+            RedrawMapAndSelection();
+        }
+        break;
+    case CommandTogglePanel:
+        TogglePanel();
+        break;
+    case CommandToggleSideMarks:
+        ToggleShowSideMarks();
+        SetMenuItemChecked(MenuIds.viewMenu, MenuIds.sideMarks, ShowSideMarks);
+        RedrawMapAndSelection();
+        break;
+    case CommandTogglePlaceMarks:
+        ToggleShowPlaceMarks();
+        SetMenuItemChecked(MenuIds.viewMenu, MenuIds.placeMarks, ShowPlaceMarks);
+        RedrawMapAndSelection();
+        break;
+    case CommandToggleDragGuides:
+        DragGuides = !DragGuides;
+        SetMenuItemChecked(MenuIds.viewMenu, MenuIds.dragGuides, DragGuides);
+        break;
+    case CommandSetThingView:
+        SetThingView(argument);
+        break;
+    case CommandToggleFilter:
+        ToggleThingFilter(argument != 0);
+        break;
+    case CommandEditFilter:
+        EditThingFilter();
+        break;
+    case CommandWhy:
+        ReportError("Why?", "How the hell should I know?", " Hmmm? ");
+        break;
+    case CommandAutoDoor:
+        AutoDoor();
+        break;
+    case CommandAutoCorridor:
+        AutoCorridor();
+        break;
+    case CommandLengthen:
+        LengthenLine();
+        break;
+    case CommandSectorView:
+        ShowSectorView();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunEditorCommand(const CommandRequest& request, const std::string& keyName) {
+    (void)keyName;
+    if (request.command == CommandNone) {
+        return;
+    }
+    if (!CommandIsLive(request.command)) {
+        ErrorBeep();
+        return;
+    }
+    RunLiveCommand(request);
+}
