@@ -58,10 +58,8 @@ static std::vector<std::string> AddFileLines() {
     return lines;
 }
 
-bool WriteInf(const std::string& wadPath) {
-    if (IsUntitled(wadPath)) {
-        return true;
-    }
+// The view file's lines for the current view.
+static std::vector<std::string> InfLines() {
     std::vector<std::string> lines = AddFileLines();
     std::vector<std::string> view = {
         "Map=" + CurrentLevelName + ";",
@@ -83,7 +81,15 @@ bool WriteInf(const std::string& wadPath) {
                         IntToText(mark.y) + "," + IntToText(mark.gridSize) + "," +
                         IntToText(mark.snapSize) + "," + IntToText(mark.zoomSteps) + ";");
     }
-    return WriteSettingsFileOrSay(InfFileName(wadPath), lines);
+    return lines;
+}
+
+uint16_t TryWriteInf(const std::string& wadPath) {
+    return IsUntitled(wadPath) ? 0 : TryWriteSettingsFile(InfFileName(wadPath), InfLines());
+}
+
+bool WriteInf(const std::string& wadPath) {
+    return IsUntitled(wadPath) || WriteSettingsFileOrSay(InfFileName(wadPath), InfLines());
 }
 
 static bool IsNameCharacter(char c) {

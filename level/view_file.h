@@ -23,8 +23,11 @@ std::string InfFileName(const std::string& wadPath);
 // through a temporary file so a failed write leaves the old file whole; does
 // nothing for "UNTITLED.WAD". True when written (or nothing to write); a
 // failed write shows the "File Error" box and gives false, and the editor
-// goes on. Leaving a file, shutdown.
+// goes on. Leaving a file while the editor runs.
 bool WriteInf(const std::string& wadPath);
+// As WriteInf without the box: 0 or the DOS error code, the old file whole.
+// Shutdown, where the screen that a box needs is gone.
+uint16_t TryWriteInf(const std::string& wadPath);
 
 // Empties ExtraFiles, then reads the view file of wadPath when there is one;
 // false when there is none. Every field is checked: a bad value is ignored or

@@ -454,7 +454,7 @@ void ShutDown() {
     FreeLogoImage();
     FreeMenus();
     SaveIni();
-    WriteInf(CurrentFileName);
+    CheckDosResult(TryWriteInf(CurrentFileName)); // no screen is left for a box
     DosChangeDirectory(KaldoPath);
 }
 
