@@ -2,8 +2,8 @@
 # Builds the fuzz targets with clang in build-fuzz/ and runs them for the
 # given seconds (default 600) side by side, each from a copy of its seed
 # corpus (tests/fuzz/corpus/<target>), niced and held to the CPUs of
-# KALDO_FUZZ_CPUS (default 0-3). With target names after the seconds only
-# those run. Logs go to build-fuzz/fuzz-logs/<target>.log, inputs that
+# KALDO_FUZZ_CPUS (default 0-3), with the libFuzzer flags of KALDO_FUZZ_FLAGS
+# added. With target names after the seconds only those run. Logs go to build-fuzz/fuzz-logs/<target>.log, inputs that
 # crashed to build-fuzz/fuzz-findings/<target>/; the last lines of each log
 # (time, executions, findings) are printed at the end. Exits non-zero when a
 # target had a finding.
@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
   if [ "$target" = wad_reader_fuzz ] || [ "$target" = compiler_fuzz ]; then max_len=65536; fi
   taskset -c "$cpus" nice -n 10 build-fuzz/tests/fuzz/"$target" -max_total_time="$seconds" \
     -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" > build-fuzz/fuzz-logs/"$target".log 2>&1 &
+    -artifact_prefix="$findings/" ${KALDO_FUZZ_FLAGS:-} "$work" > build-fuzz/fuzz-logs/"$target".log 2>&1 &
   pids+=($!)
 done
 status=0
