@@ -649,15 +649,7 @@ void CenterOnLine(const LineDef* line) {
 
 void CenterOnSector(const Sector* sector) {
     MapBox box = {0, 0, 0, 0};
-    bool empty = true;
-    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        bool inSector = (line->rightSide != nullptr && line->rightSide->sector == sector) ||
-                        (line->leftSide != nullptr && line->leftSide->sector == sector);
-        if (inSector) {
-            GrowMapBox(box, empty, line->startVertex->x, line->startVertex->y);
-        }
-    }
-    if (!empty) {
+    if (SectorStartVertexBounds(sector, box)) {
         ViewCenterX = int16_t((int32_t(box.minX) + box.maxX) / 2);
         ViewCenterY = int16_t((int32_t(box.minY) + box.maxY) / 2);
     }

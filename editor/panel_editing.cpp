@@ -27,8 +27,6 @@
 #include <cstring>
 #include <vector>
 
-int16_t NewThingAngle = 0;
-
 constexpr int PositionLimit = 32000; // x and y fields
 constexpr int HeightLimit = 9000;    // ceiling and floor heights
 constexpr int TagLimit = 9999;       // line and sector tags
@@ -36,10 +34,6 @@ constexpr int OffsetLimit = 255;     // texture offsets
 constexpr int MoveLimit = 30000;     // a moved coordinate must stay below this in magnitude
 constexpr int TagBoxLines = 10;      // lines the sector tag box lists at most
 constexpr char EscapeCharacter = '\x1b';
-
-void InitPanelEditing() {
-    NewThingAngle = 0;
-}
 
 // The number of objects the change marks count: sectors in sector mode.
 static int MarkCount() {

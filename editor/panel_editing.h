@@ -17,13 +17,6 @@
 #include <cstdint>
 #include <string>
 
-// panel_editing: the angle of the next new thing, degrees; 0 at start, then
-// the first selected thing's angle after each thing panel "Set".
-extern int16_t NewThingAngle;
-
-// Program start and tests: NewThingAngle 0.
-void InitPanelEditing();
-
 // The main loop's left click inside the panel while the selection is not
 // empty: the editor of EditMode's panel with the mouse position.
 void EditPanelFieldAtMouse();

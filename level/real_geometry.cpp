@@ -366,14 +366,27 @@ void MapExtent(MapBox& box) {
     }
 }
 
-void SectorBounds(const Sector* sector, MapBox& box) {
+// The box of the lines with a side in the sector: their start vertices, and
+// their end vertices too when withEnds; false (box untouched) without such a line.
+static bool SectorLineBox(const Sector* sector, bool withEnds, MapBox& box) {
     bool empty = true;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         bool inSector = (line->rightSide != nullptr && line->rightSide->sector == sector) ||
                         (line->leftSide != nullptr && line->leftSide->sector == sector);
         if (inSector) {
             GrowMapBox(box, empty, line->startVertex->x, line->startVertex->y);
-            GrowMapBox(box, empty, line->endVertex->x, line->endVertex->y);
+            if (withEnds) {
+                GrowMapBox(box, empty, line->endVertex->x, line->endVertex->y);
+            }
         }
     }
+    return !empty;
+}
+
+void SectorBounds(const Sector* sector, MapBox& box) {
+    SectorLineBox(sector, true, box);
+}
+
+bool SectorStartVertexBounds(const Sector* sector, MapBox& box) {
+    return SectorLineBox(sector, false, box);
 }

@@ -98,5 +98,8 @@ void MapExtent(MapBox& box);
 // The box of the vertices of every line with a side in the sector; with no
 // such line box is not written. Stepping through the selection, the level checker.
 void SectorBounds(const Sector* sector, MapBox& box);
+// The box of the start vertices of those lines; false, box not written, when
+// the sector has no line. Centring the view on a sector.
+bool SectorStartVertexBounds(const Sector* sector, MapBox& box);
 
 #endif

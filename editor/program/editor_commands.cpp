@@ -1,13 +1,19 @@
 #include "editor/program/editor_commands.h"
 
+#include "editor/clipboard.h"
+#include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
+#include "editor/file_commands.h"
+#include "editor/game_switch.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/panel_editing.h"
+#include "editor/picking.h"
 #include "editor/screen_layout.h"
+#include "editor/scrolling_selection.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
 #include "level/kaldo_ini.h"
@@ -16,7 +22,12 @@
 #include "level/view_state.h"
 #include "tools/corridor_door.h"
 #include "tools/lengthen.h"
+#include "tools/polygon_tool.h"
+#include "tools/resize_rotate.h"
 #include "tools/sector_view.h"
+#include "tools/stairs.h"
+#include "tools/teleporter.h"
+#include "tools/texture_aligner.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -31,16 +42,16 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandNone, "none", false},
     {CommandExitAsking, "exit, asking", true},
     {CommandExitIfModified, "exit, asking when modified", true},
-    {CommandQuickSave, "quick save", false},
-    {CommandOpenFile, "open a file", false},
-    {CommandReloadFile, "reload the file", false},
-    {CommandOpenMap, "open a map of the file", false},
-    {CommandNewLevel, "new level", false},
-    {CommandSave, "save", false},
-    {CommandSaveAs, "save as", false},
-    {CommandRunInDoom, "run in the game", false},
-    {CommandSwitchGame, "switch game", false},
-    {CommandAbout, "about box", false},
+    {CommandQuickSave, "quick save", true},
+    {CommandOpenFile, "open a file", true},
+    {CommandReloadFile, "reload the file", true},
+    {CommandOpenMap, "open a map of the file", true},
+    {CommandNewLevel, "new level", true},
+    {CommandSave, "save", true},
+    {CommandSaveAs, "save as", true},
+    {CommandRunInDoom, "run in the game", true},
+    {CommandSwitchGame, "switch game", true},
+    {CommandAbout, "about box", true},
     {CommandPreferences, "preferences", true},
     {CommandHelp, "help", true},
     {CommandInformation, "information", true},
@@ -73,13 +84,13 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandToggleFilter, "use the thing filter", true},
     {CommandEditFilter, "set the thing filter", true},
     {CommandWhy, "why", true},
-    {CommandCut, "cut", false},
-    {CommandCopy, "copy", false},
-    {CommandPaste, "paste", false},
-    {CommandScroll, "scroll", false},
-    {CommandToggleSelection, "shift-toggle", false},
-    {CommandRubberBand, "rubber band", false},
-    {CommandDrag, "drag", false},
+    {CommandCut, "cut", true},
+    {CommandCopy, "copy", true},
+    {CommandPaste, "paste", true},
+    {CommandScroll, "scroll", true},
+    {CommandToggleSelection, "shift-toggle", true},
+    {CommandRubberBand, "rubber band", true},
+    {CommandDrag, "drag", true},
     {CommandCreate, "create", false},
     {CommandEditPanelField, "edit a panel field", true},
     {CommandJoinVertices, "join vertices", false},
@@ -96,14 +107,14 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandScaleBrightness, "scale brightness", false},
     {CommandScaleFloors, "scale floors", false},
     {CommandScaleCeilings, "scale ceilings", false},
-    {CommandPolygon, "polygon", false},
+    {CommandPolygon, "polygon", true},
     {CommandAutoDoor, "door", true},
     {CommandAutoCorridor, "corridor", true},
     {CommandLengthen, "lengthen", true},
-    {CommandAutoStairs, "stairs", false},
-    {CommandTeleporter, "teleporter", false},
-    {CommandQuickAlign, "quick align", false},
-    {CommandRotateSize, "rotate and size", false},
+    {CommandAutoStairs, "stairs", true},
+    {CommandTeleporter, "teleporter", true},
+    {CommandQuickAlign, "quick align", true},
+    {CommandRotateSize, "rotate and size", true},
     {CommandCheckLevel, "check level", false},
     {CommandSectorView, "3D sector view", true},
 };
@@ -192,7 +203,27 @@ static void ShowHelpContents() {
     PopHelpTopic();
 }
 
-static void RunLiveCommand(const CommandRequest& request) {
+// The drag of the edit mode the click was made in.
+static void DragInMode(char mode) {
+    switch (mode) {
+    case 'V':
+        DragVertices();
+        break;
+    case 'L':
+        DragLines();
+        break;
+    case 'S':
+        DragSectors();
+        break;
+    case 'T':
+        DragThings();
+        break;
+    default:
+        break;
+    }
+}
+
+static void RunLiveCommand(const CommandRequest& request, const std::string& keyName) {
     int argument = request.argument;
     switch (request.command) {
     case CommandExitAsking:
@@ -200,6 +231,42 @@ static void RunLiveCommand(const CommandRequest& request) {
         break;
     case CommandExitIfModified:
         ExitToDos(false);
+        break;
+    case CommandQuickSave:
+        QuickSave();
+        break;
+    case CommandOpenFile:
+        OpenOrReload(false);
+        break;
+    case CommandReloadFile:
+        if (!IsUntitledFile(CurrentFileName)) {
+            OpenOrReload(true);
+        }
+        break;
+    case CommandOpenMap:
+        OpenMap();
+        break;
+    case CommandNewLevel:
+        StartNewLevel();
+        break;
+    case CommandSave:
+        Save();
+        break;
+    case CommandSaveAs:
+        SaveAs();
+        break;
+    case CommandRunInDoom:
+        RunInDoom();
+        break;
+    case CommandSwitchGame:
+        // The check mark moves to the chosen game first; a refused switch
+        // puts it back.
+        SetMenuItemChecked(MenuIds.iconMenu, MenuIds.doom, argument == 1);
+        SetMenuItemChecked(MenuIds.iconMenu, MenuIds.doom2, argument == 2);
+        SwitchGame(argument);
+        break;
+    case CommandAbout:
+        ShowAboutBox();
         break;
     case CommandPreferences:
         EditPreferences();
@@ -325,6 +392,31 @@ static void RunLiveCommand(const CommandRequest& request) {
     case CommandWhy:
         ReportError("Why?", "How the hell should I know?", " Hmmm? ");
         break;
+    case CommandCut:
+        CutSelection();
+        break;
+    case CommandCopy:
+        CopySelection();
+        break;
+    case CommandPaste:
+        PasteCopyBuffer();
+        break;
+    case CommandScroll:
+        ScrollByKey(keyName);
+        break;
+    case CommandToggleSelection:
+        if (HoverObject != nullptr) {
+            ToggleSelection(HoverObject);
+        }
+        break;
+    case CommandRubberBand:
+        RubberBandSelect();
+        break;
+    case CommandDrag:
+        if (HoverObject != nullptr) {
+            DragInMode(char(argument));
+        }
+        break;
     case CommandAutoDoor:
         AutoDoor();
         break;
@@ -333,6 +425,22 @@ static void RunLiveCommand(const CommandRequest& request) {
         break;
     case CommandLengthen:
         LengthenLine();
+        break;
+    case CommandPolygon:
+        PolygonTool();
+        RedrawMapAndSelection();
+        break;
+    case CommandAutoStairs:
+        AutoStairs();
+        break;
+    case CommandTeleporter:
+        TeleporterDialog();
+        break;
+    case CommandQuickAlign:
+        QuickAlign(true);
+        break;
+    case CommandRotateSize:
+        RotateSizeCommand();
         break;
     case CommandSectorView:
         ShowSectorView();
@@ -343,7 +451,6 @@ static void RunLiveCommand(const CommandRequest& request) {
 }
 
 void RunEditorCommand(const CommandRequest& request, const std::string& keyName) {
-    (void)keyName;
     if (request.command == CommandNone) {
         return;
     }
@@ -351,5 +458,5 @@ void RunEditorCommand(const CommandRequest& request, const std::string& keyName)
         ErrorBeep();
         return;
     }
-    RunLiveCommand(request);
+    RunLiveCommand(request, keyName);
 }

@@ -1,11 +1,11 @@
 #include "editor/program/editor_startup.h"
 
 #include "editor/edit_modes.h"
+#include "editor/file_commands.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
-#include "editor/panel_editing.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
 #include "editor/program/main_loop.h"
@@ -34,6 +34,7 @@
 #include "platform/graphics.h"
 #include "platform/run_time.h"
 #include "tools/polygon_engine.h"
+#include "tools/polygon_tool.h"
 #include "tools/save_cleanup.h"
 #include "tools/sector_view.h"
 #include "ui/dialog_controls.h"
@@ -80,7 +81,6 @@ void InitEditorUnits() {
     InitHelpUnit();
     InitDialogControls();
     InitPanelState();
-    InitPanelEditing();
     InitEditModes();
     InitViewState();
     InitMapView();
@@ -204,6 +204,7 @@ void LoadEditorData() {
     SetHelpTitle("KALDO v1.0 - Help");
 
     MapOverlayVisible = true;
+    BuildPolygonTemplate();
     QuitRequested = false;
     EditMode = 'N';
     MapHint = "";
@@ -253,40 +254,6 @@ static void UseDefaultGridAndSnap() {
     SnapSize = DefaultSnapSize;
     UpdateGridMenuChecks();
     ExtraFiles = "";
-}
-
-void SetUpNewLevel() {
-    SetEditMode('N');
-    FreeLevel();
-    ResetLevel();
-    ViewCenterX = 0;
-    ViewCenterY = 0;
-    SetZoomLevel(-8);
-    GridSize = DefaultGridSize;
-    SnapSize = DefaultSnapSize;
-    UseGrid = true;
-    UseSnap = true;
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, true);
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, true);
-    UpdateGridMenuChecks();
-    ClearLevelModified();
-    NewThingType = 1;
-    NewThingFlags = 7;
-    ClearPlaceMarks();
-    ClearMapPresence();
-    if (Game == "1") {
-        MapsPresentDoom[2][1] = true;
-        CurrentLevelName = "E2M1";
-    } else {
-        MapsPresentDoom2[1] = true;
-        CurrentLevelName = "MAP01";
-    }
-    MapsInFile = 1;
-    ExtraFiles = "";
-    CurrentFileName = "UNTITLED.WAD";
-    ThingFilter.on = false;
-    SetMenuItemChecked(MenuIds.viewMenu, MenuIds.useFilter, false);
-    SetEditMode('V');
 }
 
 // The view file of the current file, the zoom following its steps; without

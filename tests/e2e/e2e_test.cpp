@@ -9,7 +9,8 @@
 //             the freedoom WADs as the games' main WADs, WADS\MAP01.WAD and
 //             both games compiled; skipped without freedoom), "stdout TEXT"
 //             (a line the program must print), "copy FROM TO" and "remove PATH"
-//             (files of drive C copied or removed before the run)
+//             (files of drive C copied or removed before the run),
+//             "readonly PATH" (a folder of drive C without write bits for the run)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
@@ -22,8 +23,10 @@
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/fonts/font8x8.h"
 #include "platform/png_writer.h"
+#include "tests/drivers/default_setup_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +53,7 @@ struct E2eCase {
     std::string drive;
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> removals;
+    std::vector<std::string> readOnly;
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -91,6 +95,8 @@ E2eCase ReadCase(const fs::path& file) {
             result.copies.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
         } else if (word == "remove") {
             result.removals.push_back(rest);
+        } else if (word == "readonly") {
+            result.readOnly.push_back(rest);
         } else if (!word.empty() && word[0] != '#') {
             ADD_FAILURE() << file << ": unknown line " << line;
         }
@@ -198,26 +204,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// Prepares the default set-up in `drive` with the script ./run.sh uses (each
-// case its own, so that cases may run side by side); false with the reason
-// in why when it cannot be.
-bool PrepareFreedoomDrive(const fs::path& drive, std::string& why) {
-    if (!fs::exists("/usr/share/games/doom/freedoom2.wad") ||
-        !fs::exists("/usr/share/games/doom/freedoom1.wad")) {
-        why = "the freedoom WADs are not installed (Debian package freedoom)";
-        return false;
-    }
-    fs::path log = drive.string() + ".log";
-    std::string command = "bash '" + std::string(KALDO_SOURCE_DIR) +
-                          "/scripts/prepare_default_setup.sh' '" + KALDO_BUILD_DIR + "' '" +
-                          drive.string() + "' > '" + log.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        why = "the default set-up could not be prepared: see " + log.string();
-        return false;
-    }
-    return true;
-}
-
 // Each shot of shots/ against the run's own, pixel for pixel.
 void CompareShots(const fs::path& caseDir, const fs::path& out, const fs::path& work) {
     const char* update = std::getenv("KALDO_UPDATE_GOLDEN");
@@ -258,7 +244,7 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     fs::create_directories(out);
     if (spec.drive == "freedoom") {
         std::string why;
-        if (!PrepareFreedoomDrive(drive, why)) {
+        if (!PrepareDefaultSetupDrive(KALDO_SOURCE_DIR, KALDO_BUILD_DIR, drive, why)) {
             GTEST_SKIP() << why;
         }
     }
@@ -273,6 +259,9 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     for (const std::string& path : spec.removals) {
         fs::remove(drive / path);
     }
+    for (const std::string& path : spec.readOnly) {
+        chmod((drive / path).c_str(), 0555);
+    }
     fs::create_directories(drive / spec.cwd);
     std::string script = ReadFileBytes(caseDir / "script");
     ReplaceAll(script, "@OUT@", out.string());
@@ -284,6 +273,9 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     environment.insert(environment.end(), spec.environment.begin(), spec.environment.end());
     fs::path program = fs::path(KALDO_OUTPUT_DIR) / spec.program;
     int code = RunProgram(program, drive / spec.cwd, environment, spec.arguments, work / "output");
+    for (const std::string& path : spec.readOnly) {
+        chmod((drive / path).c_str(), 0755);
+    }
     EXPECT_EQ(code, spec.exitCode) << "standard error: " << ReadFileBytes(work / "output.err");
     std::string printed = ReadFileBytes(work / "output");
     for (const std::string& line : spec.output) {

@@ -102,7 +102,7 @@ class PickerScreenTest : public ::testing::Test {
         InitPicking();
         InitPanelState();
         InitInfoPanel();
-        InitPanelEditing();
+        NewThingAngle = 0;
         InitWadReader();
         InitWadWriter();
         InitSaveCleanup();

@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "tests/drivers/default_setup_drive.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,26 +23,11 @@
 #include <string>
 #include <unordered_set>
 
-// Prepares the default set-up's drive in `drive` (each test its own, so that
-// tests may run side by side); false with the reason in why when it cannot.
+// Prepares the default set-up's drive afresh in `drive` (each test its own,
+// so that tests may run side by side); false with the reason in why.
 inline bool PrepareProgramDrive(const std::filesystem::path& drive, std::string& why) {
-    namespace fs = std::filesystem;
-    if (!fs::exists("/usr/share/games/doom/freedoom2.wad") ||
-        !fs::exists("/usr/share/games/doom/freedoom1.wad")) {
-        why = "the freedoom WADs are not installed (Debian package freedoom)";
-        return false;
-    }
-    fs::remove_all(drive);
-    fs::create_directories(drive);
-    fs::path log = drive.string() + ".log";
-    std::string command = "bash '" + std::string(KALDO_SOURCE_DIR) +
-                          "/scripts/prepare_default_setup.sh' '" + KALDO_BUILD_DIR + "' '" +
-                          drive.string() + "' > '" + log.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        why = "the default set-up could not be prepared: see " + log.string();
-        return false;
-    }
-    return true;
+    std::filesystem::remove_all(drive);
+    return PrepareDefaultSetupDrive(KALDO_SOURCE_DIR, KALDO_BUILD_DIR, drive, why);
 }
 
 // Every record a selection list names is still one of the level's.
