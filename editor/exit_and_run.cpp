@@ -238,11 +238,15 @@ void RunInDoom() {
         return;
     }
     SetNormalCursor();
+    // runtemp.dat first: when it cannot be written (its box says so) no
+    // hand-over line may be left for the launcher, and the editor goes on.
+    if (!SaveRunState()) {
+        return;
+    }
     std::string line = PlayLauncherLine(modified) + "\r\n";
     WriteFileReplacing(KaldoPathFile("kdquit.bat"), std::vector<uint8_t>(line.begin(), line.end()));
     if (PlayNeedsResponseFile()) {
         WriteSettingsFile(KaldoPathFile("params"), PlayResponseLines());
     }
-    SaveRunState();
     QuitRequested = true;
 }

@@ -342,8 +342,7 @@ static void FillLineValues(const LineDef* line) {
         PanelControls[5 * k + 4].Text = side->middleTexture;
         PanelControls[5 * k + 5].Text = side->lowerTexture;
     }
-    bool known = line->typeIndex >= 1 && line->typeIndex <= LineTypeCapacity;
-    PanelControls[11].Value = known ? LineTypeTable[line->typeIndex].number : 0;
+    PanelControls[11].Value = LineSpecialOfType(line->typeIndex);
     CurrentLineTypeIndex = line->typeIndex;
     PanelControls[12].Value = line->tag;
     for (int k = 0; k < 9; k++) {

@@ -77,6 +77,22 @@ static void DrawColumn(LumpBuffer& picture, int column, const ColumnTarget& targ
     }
 }
 
+// Reads `size` bytes at `offset` of the open file, or as many of them as the
+// file holds: a lump cut short by the file's end is drawn as far as it goes.
+// A position outside the file or a read error leaves the buffer empty, so
+// the preview draws nothing and the editor goes on.
+static void LoadAvailable(int16_t file, int32_t offset, uint32_t size, LumpBuffer& buffer) {
+    BufferFree(buffer);
+    int32_t fileSize = 0;
+    if (offset < 0 || DosFileSize(file, &fileSize) != 0 || offset >= fileSize) {
+        return;
+    }
+    uint32_t held = std::min<uint32_t>(size, uint32_t(fileSize - offset));
+    if (LoadLump(file, offset, held, buffer) != 0) {
+        BufferFree(buffer);
+    }
+}
+
 // Reads `size` bytes at `offset` of the open file; a read error ends the program.
 static void LoadOrEnd(int16_t file, int32_t offset, uint32_t size, LumpBuffer& buffer) {
     CheckDosResult(LoadLump(file, offset, size, buffer));
@@ -109,7 +125,7 @@ static void DrawTexturePatch(int16_t wadFile, LumpBuffer& patchList, int texture
     }
     const PatchInfo& patch = PatchTable[patchNumber + 1];
     LumpBuffer picture;
-    LoadOrEnd(wadFile, patch.offset, patch.size, picture);
+    LoadAvailable(wadFile, patch.offset, patch.size, picture);
     ColumnTarget target{0, originY, std::max(textureHeight, 0), 1, 0, 0};
     target.copyDx = textureWidth <= TextureRepeatWidth ? textureWidth : 0;
     target.copyDy = textureHeight <= TextureRepeatHeight ? textureHeight : 0;
@@ -143,8 +159,8 @@ void DrawPicture(LumpBuffer& picture, int anchorX, int anchorY, int leftOffset, 
 
 void DrawFlat(int16_t wadFile, int flatIndex) {
     LumpBuffer flat;
-    LoadOrEnd(wadFile, FlatTable[flatIndex].offset, FlatBytes, flat);
-    for (uint32_t k = 0; k < FlatBytes; k++) {
+    LoadAvailable(wadFile, FlatTable[flatIndex].offset, FlatBytes, flat);
+    for (uint32_t k = 0; k < flat.size; k++) {
         int x = static_cast<int>(k) % FlatSide;
         int y = static_cast<int>(k) / FlatSide;
         uint8_t colour = flat.data[k];
@@ -160,7 +176,7 @@ void DrawTexture(int16_t wadFile, int textureIndex) {
     const TextureInfo& texture = TextureTable[textureIndex];
     int patchCount = std::max<int>(texture.patchCount, 0);
     LumpBuffer patchList;
-    LoadOrEnd(wadFile, texture.patchListOffset, PatchRecordBytes * patchCount, patchList);
+    LoadAvailable(wadFile, texture.patchListOffset, PatchRecordBytes * patchCount, patchList);
     for (int i = 0; i < patchCount; i++) {
         DrawTexturePatch(wadFile, patchList, texture.width, texture.height);
     }
@@ -170,7 +186,7 @@ void DrawTexture(int16_t wadFile, int textureIndex) {
 void DrawThingSprite(int16_t wadFile, int thingTypeIndex) {
     const ThingTypeInfo& thing = ThingTypeTable[thingTypeIndex];
     LumpBuffer sprite;
-    LoadOrEnd(wadFile, thing.spriteOffset, thing.spriteSize, sprite);
+    LoadAvailable(wadFile, thing.spriteOffset, thing.spriteSize, sprite);
     int16_t leftOffset = 0;
     int16_t topOffset = 0;
     PictureOffsets(sprite, leftOffset, topOffset);

@@ -7,8 +7,10 @@
 // a skipped byte, the pixels, a skipped byte) ended by a top row of 255. The
 // routines keep nothing; every pixel goes through PutPixel256, so pixels off
 // the screen are dropped. A picture whose offsets or posts point past its
-// lump is drawn as far as its bytes go and never read past them. A read error
-// of the main WAD or of cover.dat ends the program with the run time's error.
+// lump is drawn as far as its bytes go and never read past them; so is a lump
+// that the main WAD's end cuts short. A position outside the main WAD or a
+// read error of it draws nothing: a preview never ends the editor. A read
+// error of cover.dat ends the program with the run time's error.
 #ifndef KALDO_EDITOR_PICTURE_PREVIEWS_H
 #define KALDO_EDITOR_PICTURE_PREVIEWS_H
 

@@ -213,7 +213,9 @@ static std::string LineStatusText(const LineDef& line) {
     double dx = double(line.endVertex->x) - double(line.startVertex->x);
     double dy = double(line.endVertex->y) - double(line.startVertex->y);
     text += " L:" + IntToText(int32_t(std::nearbyint(std::sqrt(dx * dx + dy * dy))));
-    if (line.typeIndex >= 1 && line.typeIndex <= LineTypeCapacity) {
+    if (IsUnknownLineType(line.typeIndex)) {
+        text += " K:#" + IntToText(LineSpecialOfType(line.typeIndex)); // a special of no list
+    } else if (line.typeIndex >= 1 && line.typeIndex <= LineTypeCapacity) {
         const std::string& description = LineTypeTable[line.typeIndex].description;
         if (description.empty() || description[0] != '-') {
             text += " K:" + description.substr(0, 4);

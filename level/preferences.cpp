@@ -31,7 +31,7 @@ void LoadPreferences() {
     }
 }
 
-void SavePreferences() {
+bool SavePreferences() {
     std::vector<uint8_t> bytes(Preferences.switches, Preferences.switches + PreferenceRecordSize);
-    WriteFileReplacing(KaldoPathFile("KALDO.PRF"), bytes);
+    return WriteFileReplacingOrSay(KaldoPathFile("KALDO.PRF"), bytes);
 }

@@ -34,8 +34,9 @@ void InitPreferences();
 void LoadPreferences();
 
 // Writes Preferences as KALDO.PRF through a temporary file, so a failed write
-// leaves the old file whole; an error ends the program with the run time's
-// error. The preferences dialog.
-void SavePreferences();
+// leaves the old file whole. True when written; a failed write shows the
+// "File Error" box and gives false, and the editor goes on. The preferences
+// dialog.
+bool SavePreferences();
 
 #endif

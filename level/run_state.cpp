@@ -12,7 +12,7 @@ void InitRunState() {
     NoMonsters = false;
 }
 
-void SaveRunState() {
+bool SaveRunState() {
     std::vector<std::string> lines;
     if (Game == "1") {
         for (int episode = 1; episode <= 4; episode++) {
@@ -30,7 +30,7 @@ void SaveRunState() {
         }
     }
     lines.push_back(NoMonsters ? "Monsters=OFF;" : "Monsters=ON;");
-    WriteSettingsFile(KaldoPathFile("runtemp.dat"), lines);
+    return WriteSettingsFileOrSay(KaldoPathFile("runtemp.dat"), lines);
 }
 
 // Marks the level a "Present=" value names, when it is one of the current game's.

@@ -11,8 +11,10 @@ void InitRunState();
 
 // Writes runtemp.dat: a "Present=" line per level of the current game's
 // presence table in increasing order, then "Monsters=ON;" or "Monsters=OFF;".
-// An error ends the program with the run time's error. Before play.
-void SaveRunState();
+// True when written; a failed write shows the "File Error" box and gives
+// false, the old file left whole, and the editor goes on (the play command
+// then stays in the editor). Before play.
+bool SaveRunState();
 
 // Reads runtemp.dat after the return from the game: ClearMapPresence, then
 // each "PRESENT" naming a level of the current game marks it and counts it in

@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/run_time.h"
 #include "ui/file_util.h"
+#include "ui/message_boxes.h"
 #include "ui/sound_unit.h"
 
 std::string JoinDosPath(const std::string& dir, const std::string& name) {
@@ -78,48 +79,75 @@ std::vector<std::string> ReadSettingsFile(const std::string& path) {
     return lines;
 }
 
-// Ends the program with the run time's error after removing the unfinished
-// temporary file, so the user's file and folder stay as they were.
-[[noreturn]] static void FailReplacingWrite(int16_t handle, const std::string& temp,
-                                            uint16_t code) {
+// Closes and removes the unfinished temporary file, so the user's file and
+// folder stay as they were; returns the code.
+static uint16_t DropReplacement(int16_t handle, const std::string& temp, uint16_t code) {
     if (handle != DosNoHandle) {
         DosCloseFile(handle);
     }
     DosDeleteFile(temp);
-    RunError(code);
+    return code;
 }
 
-void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+uint16_t TryWriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string temp;
     int16_t handle = DosNoHandle;
     uint16_t code = CreateReplacementTemp(path, temp, handle);
     if (code != DosOk) {
-        RunError(code);
+        return code;
     }
     if (!bytes.empty()) {
         code = DosWriteFile(handle, bytes.data(), uint32_t(bytes.size()));
         if (code != DosOk) {
-            FailReplacingWrite(handle, temp, code);
+            return DropReplacement(handle, temp, code);
         }
     }
     code = DosCloseFile(handle);
     if (code != DosOk) {
-        FailReplacingWrite(DosNoHandle, temp, code);
+        return DropReplacement(DosNoHandle, temp, code);
     }
     code = DosReplaceFile(temp, path);
     if (code != DosOk) {
-        FailReplacingWrite(DosNoHandle, temp, code);
+        return DropReplacement(DosNoHandle, temp, code);
     }
+    return DosOk;
 }
 
-void WriteSettingsFile(const std::string& path, const std::vector<std::string>& lines) {
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+    CheckDosResult(TryWriteFileReplacing(path, bytes));
+}
+
+static std::vector<uint8_t> CrLfBytes(const std::vector<std::string>& lines) {
     std::vector<uint8_t> bytes;
     for (const std::string& line : lines) {
         bytes.insert(bytes.end(), line.begin(), line.end());
         bytes.push_back('\r');
         bytes.push_back('\n');
     }
-    WriteFileReplacing(path, bytes);
+    return bytes;
+}
+
+void WriteSettingsFile(const std::string& path, const std::vector<std::string>& lines) {
+    WriteFileReplacing(path, CrLfBytes(lines));
+}
+
+uint16_t TryWriteSettingsFile(const std::string& path, const std::vector<std::string>& lines) {
+    return TryWriteFileReplacing(path, CrLfBytes(lines));
+}
+
+bool WriteFileReplacingOrSay(const std::string& path, const std::vector<uint8_t>& bytes) {
+    uint16_t code = TryWriteFileReplacing(path, bytes);
+    if (code == DosOk) {
+        return true;
+    }
+    ReportError("File Error",
+                "The file:|" + path + "|could not be written (DOS error " + IntToText(code) + ").",
+                " OK ");
+    return false;
+}
+
+bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::string>& lines) {
+    return WriteFileReplacingOrSay(path, CrLfBytes(lines));
 }
 
 void CreateEmptyFile(const std::string& path) {

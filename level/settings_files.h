@@ -39,6 +39,21 @@ void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 // WriteFileReplacing of the lines, each ended by CR LF.
 void WriteSettingsFile(const std::string& path, const std::vector<std::string>& lines);
 
+// As WriteFileReplacing, but a failure is returned instead of ending the
+// program: 0, or the DOS error code with the old file left whole and the
+// temporary file removed. Setup and the writers below.
+uint16_t TryWriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The lines, each ended by CR LF, as TryWriteFileReplacing writes bytes.
+uint16_t TryWriteSettingsFile(const std::string& path, const std::vector<std::string>& lines);
+
+// The editor's settings writes while a level may be unsaved (KALDO.PRF, the
+// view file, runtemp.dat): TryWriteFileReplacing, and on a failure the "File
+// Error" box ("The file:|path|could not be written (DOS error n).") with the
+// screen put back; false then, and the editor goes on.
+bool WriteFileReplacingOrSay(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::string>& lines);
+
 // Creates path anew with no content. An error ends the program with the run
 // time's error.
 void CreateEmptyFile(const std::string& path);

@@ -15,7 +15,8 @@ std::vector<ThingTypeInfo> ThingTypeTable(UnknownThingTypeFirst);
 int ThingTypeCount = 0;
 CategoryRange ThingCategoryRanges[ThingCategoryCapacity + 1];
 
-LineTypeInfo LineTypeTable[LineTypeCapacity + 1];
+const char* const UnknownLineTypeDescription = "-- Unknown line type";
+std::vector<LineTypeInfo> LineTypeTable(UnknownLineTypeFirst);
 int LineTypeCount = 0;
 CategoryRange LineTypeCategoryRanges[LineTypeCategoryCapacity + 1];
 
@@ -56,9 +57,7 @@ void InitTypeTables() {
     ThingTypeTable.assign(UnknownThingTypeFirst, ThingTypeInfo{});
     ThingTypeCount = 0;
     ClearRanges(ThingCategoryRanges, ThingCategoryCapacity);
-    for (LineTypeInfo& entry : LineTypeTable) {
-        entry = LineTypeInfo{};
-    }
+    LineTypeTable.assign(UnknownLineTypeFirst, LineTypeInfo{});
     LineTypeCount = 0;
     ClearRanges(LineTypeCategoryRanges, LineTypeCategoryCapacity);
     for (SectorTypeInfo& entry : SectorTypeTable) {
@@ -424,4 +423,51 @@ int ReserveUnknownThingType(int16_t number) {
         }
     }
     return 0;
+}
+
+// True when a line of the level or of the copy buffers has the type index.
+static bool LineTypeInUse(int index) {
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        if (line->typeIndex == index) {
+            return true;
+        }
+    }
+    for (const PtrListNode* node = CopyBufferLines.head; node != nullptr; node = node->next) {
+        if (static_cast<const LineDef*>(node->item)->typeIndex == index) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int ReserveUnknownLineType(int16_t special) {
+    for (size_t i = UnknownLineTypeFirst; i < LineTypeTable.size(); i++) {
+        if (LineTypeTable[i].number == special) {
+            return static_cast<int>(i);
+        }
+    }
+    if (static_cast<int>(LineTypeTable.size()) < UnknownLineTypeFirst) {
+        LineTypeTable.resize(UnknownLineTypeFirst);
+    }
+    LineTypeInfo entry{UnknownLineTypeDescription, special};
+    if (static_cast<int>(LineTypeTable.size()) <= UnknownLineTypeLast) {
+        LineTypeTable.push_back(entry);
+        return static_cast<int>(LineTypeTable.size()) - 1;
+    }
+    for (int i = UnknownLineTypeFirst; i <= UnknownLineTypeLast; i++) {
+        if (!LineTypeInUse(i)) {
+            LineTypeTable[i] = entry;
+            return i;
+        }
+    }
+    return 0;
+}
+
+bool IsUnknownLineType(int typeIndex) {
+    return typeIndex >= UnknownLineTypeFirst && size_t(typeIndex) < LineTypeTable.size();
+}
+
+int16_t LineSpecialOfType(int typeIndex) {
+    bool loaded = typeIndex >= 1 && typeIndex <= LineTypeCount;
+    return loaded || IsUnknownLineType(typeIndex) ? LineTypeTable[size_t(typeIndex)].number : 0;
 }

@@ -37,6 +37,14 @@ constexpr int UnknownThingTypeLast = 32767;
 // The name an unknown-type entry shows.
 extern const char* const UnknownThingTypeName;
 
+// First index of the unknown-special entries of LineTypeTable (see
+// ReserveUnknownLineType); loaded entries never reach it.
+constexpr int UnknownLineTypeFirst = LineTypeCapacity + 1;
+// Last index an unknown-special entry may take: type indexes are 16-bit.
+constexpr int UnknownLineTypeLast = 32767;
+// The description an unknown-special entry shows.
+extern const char* const UnknownLineTypeDescription;
+
 struct ThingTypeInfo {
     std::string name;     // type_tables: at most 45 characters; a leading "-" marks an obstacle
     int16_t number;       // the game's thing number
@@ -98,7 +106,9 @@ extern std::vector<ThingTypeInfo> ThingTypeTable;
 extern int ThingTypeCount; // entries loaded, 0 ... ThingTypeCapacity
 extern CategoryRange ThingCategoryRanges[ThingCategoryCapacity + 1]; // 1 ... 7
 
-extern LineTypeInfo LineTypeTable[LineTypeCapacity + 1];
+// Line types: 1 ... LineTypeCount are loaded from ltypes.dat; from
+// UnknownLineTypeFirst on come the unknown-special entries of this session.
+extern std::vector<LineTypeInfo> LineTypeTable;
 extern int LineTypeCount;                                                  // 0 ... LineTypeCapacity
 extern CategoryRange LineTypeCategoryRanges[LineTypeCategoryCapacity + 1]; // 1 ... 8
 
@@ -147,5 +157,22 @@ void ParseTextureLine(int index, const std::string& line);
 // use (more distinct numbers than a level can hold things). Called by
 // ThingTypeIndex (the WAD reader).
 int ReserveUnknownThingType(int16_t number);
+
+// The unknown-special entry for a line special that no loaded entry has, as
+// ReserveUnknownThingType for things: the one this session made for that
+// special already, or a new one from UnknownLineTypeFirst on, described as
+// UnknownLineTypeDescription, so a line of that special keeps its number
+// through a save. Once UnknownLineTypeLast is reached an entry that no line of
+// the level or the copy buffers uses is given the special; 0 only when every
+// one is in use. Called by the WAD reader.
+int ReserveUnknownLineType(int16_t special);
+
+// True when the line type index names an unknown-special entry. The info
+// panel, the status line and the WAD writer.
+bool IsUnknownLineType(int typeIndex);
+
+// The game's special of a line type index: the loaded or unknown-special
+// entry's number, 0 for an index no entry has. The WAD writer and the panel.
+int16_t LineSpecialOfType(int typeIndex);
 
 #endif

@@ -39,12 +39,29 @@ static bool IsUntitled(const std::string& wadPath) {
     return name == "UNTITLED.WAD";
 }
 
-void WriteInf(const std::string& wadPath) {
-    if (IsUntitled(wadPath)) {
-        return;
+// The AddFile lines: one per file, so that no line grows past what a read
+// keeps (the reader joins them); one empty line when there are none.
+static std::vector<std::string> AddFileLines() {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < ExtraFiles.size()) {
+        std::size_t blank = ExtraFiles.find(' ', start);
+        std::size_t end = blank == std::string::npos ? ExtraFiles.size() : blank;
+        if (end > start) {
+            lines.push_back("AddFile=" + ExtraFiles.substr(start, end - start) + ";");
+        }
+        start = end + 1;
     }
-    std::vector<std::string> lines = {
-        "AddFile=" + ExtraFiles + ";",
+    if (lines.empty()) {
+        lines.push_back("AddFile=;");
+    }
+    return lines;
+}
+
+// The view file's lines for the current view.
+static std::vector<std::string> InfLines() {
+    std::vector<std::string> lines = AddFileLines();
+    std::vector<std::string> view = {
         "Map=" + CurrentLevelName + ";",
         "X=" + IntToText(ViewCenterX) + ";",
         "Y=" + IntToText(ViewCenterY) + ";",
@@ -54,6 +71,7 @@ void WriteInf(const std::string& wadPath) {
         "GridSize=" + IntToText(GridSize) + ";",
         "SnapSize=" + IntToText(SnapSize) + ";",
     };
+    lines.insert(lines.end(), view.begin(), view.end());
     for (int slot = 0; slot < PlaceMarkCount; slot++) {
         const PlaceMark& mark = PlaceMarks[slot];
         if (!mark.set) {
@@ -63,7 +81,15 @@ void WriteInf(const std::string& wadPath) {
                         IntToText(mark.y) + "," + IntToText(mark.gridSize) + "," +
                         IntToText(mark.snapSize) + "," + IntToText(mark.zoomSteps) + ";");
     }
-    WriteSettingsFile(InfFileName(wadPath), lines);
+    return lines;
+}
+
+uint16_t TryWriteInf(const std::string& wadPath) {
+    return IsUntitled(wadPath) ? 0 : TryWriteSettingsFile(InfFileName(wadPath), InfLines());
+}
+
+bool WriteInf(const std::string& wadPath) {
+    return IsUntitled(wadPath) || WriteSettingsFileOrSay(InfFileName(wadPath), InfLines());
 }
 
 static bool IsNameCharacter(char c) {
@@ -226,16 +252,16 @@ bool ReadInf(const std::string& wadPath) {
     return true;
 }
 
-void CopyInf(const std::string& oldWadPath, const std::string& newWadPath) {
+bool CopyInf(const std::string& oldWadPath, const std::string& newWadPath) {
     std::string oldUpper = oldWadPath;
     std::string newUpper = newWadPath;
     UpperCaseText(oldUpper);
     UpperCaseText(newUpper);
     std::string oldInf = InfFileName(oldWadPath);
     if (oldUpper == newUpper || !FileExists(oldInf)) {
-        return;
+        return true;
     }
-    WriteFileReplacing(InfFileName(newWadPath), ReadWholeFile(oldInf));
+    return WriteFileReplacingOrSay(InfFileName(newWadPath), ReadWholeFile(oldInf));
 }
 
 std::string ExtraFileLocation(const std::string& word, const std::string& wadPath) {

@@ -20,10 +20,15 @@ void InitViewFile();
 std::string InfFileName(const std::string& wadPath);
 
 // Writes the view file of wadPath from the current view, grid, snap,
-// ExtraFiles, CurrentLevelName and place marks, through a temporary file so a
-// failed write leaves the old file whole; does nothing for "UNTITLED.WAD".
-// An error ends the program with the run time's error. Leaving a file, shutdown.
-void WriteInf(const std::string& wadPath);
+// ExtraFiles (one AddFile line per file), CurrentLevelName and place marks,
+// through a temporary file so a failed write leaves the old file whole; does
+// nothing for "UNTITLED.WAD". True when written (or nothing to write); a
+// failed write shows the "File Error" box and gives false, and the editor
+// goes on. Leaving a file while the editor runs.
+bool WriteInf(const std::string& wadPath);
+// As WriteInf without the box: 0 or the DOS error code, the old file whole.
+// Shutdown, where the screen that a box needs is gone.
+uint16_t TryWriteInf(const std::string& wadPath);
 
 // Empties ExtraFiles, then reads the view file of wadPath when there is one;
 // false when there is none. Every field is checked: a bad value is ignored or
@@ -35,8 +40,10 @@ bool ReadInf(const std::string& wadPath);
 
 // Copies the old WAD's view file byte for byte onto the new WAD's, replacing
 // any file there, when it exists and the WAD paths differ in more than letter
-// case. An error ends the program with the run time's error. Save as.
-void CopyInf(const std::string& oldWadPath, const std::string& newWadPath);
+// case. A read error ends the program with the run time's error; a failed
+// write shows the "File Error" box and gives false (true otherwise), the
+// new WAD's old view file left whole. Save as.
+bool CopyInf(const std::string& oldWadPath, const std::string& newWadPath);
 
 // Marks all ten place marks as not in use. Start-up, new level, open.
 void ClearPlaceMarks();

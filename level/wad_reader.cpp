@@ -1,5 +1,6 @@
 #include "level/wad_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "level/kaldo_ini.h"
@@ -344,7 +345,7 @@ static std::string CheckLevel(int16_t file, const MapLump lumps[6], CheckedLevel
     level.rightSides.reserve(level.counts[KindLineDefs]);
     level.leftSides.reserve(level.counts[KindLineDefs]);
     level.sideSectors.reserve(sideCount);
-    std::vector<uint16_t> sideUsers(sideCount, 0);
+    std::vector<uint32_t> sideUsers(sideCount, 0); // up to two per line
     uint32_t copies = 0;
     LumpBuffer& lines = level.lumps[KindLineDefs];
     for (uint32_t i = 0; i < level.counts[KindLineDefs]; i++) {
@@ -382,7 +383,8 @@ static std::string CheckLevel(int16_t file, const MapLump lumps[6], CheckedLevel
 }
 
 // The line type index of a special, with the "New Line Type!" box for one
-// that no entry has.
+// that no loaded entry has: such a special keeps its number under an
+// unknown-special entry, so a save writes it back unchanged.
 static int16_t LineTypeOfSpecial(int16_t special) {
     if (special == 0 || special == -1) {
         return 1;
@@ -395,10 +397,14 @@ static int16_t LineTypeOfSpecial(int16_t special) {
     ShowReaderCursor(false);
     WadReaderMessage = "Line " + IntToText(LevelData.LineDefCount + 1) + " has a type number|(" +
                        IntToText(special) +
-                       ") I've never seen before!|I'm afraid I had to zero it.";
+                       ") I've never seen before!|I'll keep its number as it is.";
     ReportError("New Line Type!", WadReaderMessage, " How interesting. ");
     ShowReaderCursor(true);
-    return int16_t(LineTypeCount > 0 ? LineTypeCount : 1);
+    int unknown = ReserveUnknownLineType(special);
+    if (unknown != 0) {
+        return int16_t(unknown);
+    }
+    return int16_t(LineTypeCount > 0 ? LineTypeCount : 1); // every unknown entry in use
 }
 
 // Makes the records of a checked level. False (the level store emptied
@@ -461,13 +467,15 @@ static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
         vertices.push_back(keep ? CreateVertex(x, y) : nullptr);
     }
     // A side that two slots name becomes a copy for each slot after the
-    // first, so editing or deleting one never touches the other.
-    std::vector<uint8_t> sideTaken(sides.size(), 0);
+    // first, so editing or deleting one never touches the other, however
+    // many lines name it.
+    std::vector<bool> sideTaken(sides.size(), false);
     auto sideOf = [&](int32_t index) -> SideDef* {
         if (index < 0) {
             return nullptr;
         }
-        if (sideTaken[size_t(index)]++ == 0) {
+        if (!sideTaken[size_t(index)]) {
+            sideTaken[size_t(index)] = true;
             return sides[size_t(index)];
         }
         return CopySideDef(sides[size_t(index)]);
@@ -489,13 +497,56 @@ static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
     return true;
 }
 
+// The file's directory, read a block of entries at a time so that memory
+// stays small whatever count the header claims.
+constexpr int32_t DirectoryBlockEntries = 4096;
+
+struct ReaderDirectory {
+    int16_t file;     // the open WAD
+    int32_t offset;   // byte position of entry 0
+    int32_t count;    // entries the header claims; checked to lie inside the file
+    int32_t first;    // index of the block's first entry; -1 before the first read
+    LumpBuffer block; // entries first ... first + DirectoryBlockEntries - 1 (fewer at the end)
+};
+
+// One directory entry, as the file gives it.
+struct ReaderDirectoryEntry {
+    int32_t offset;   // lump's byte position
+    int32_t size;     // lump's bytes
+    std::string name; // 8 characters, NUL characters kept
+};
+
+// Reads entry k (0 ... count - 1), loading its block when it is not the one
+// held. Returns 0 or the read's DOS error.
+static uint16_t ReadDirectoryEntry(ReaderDirectory& directory, int32_t k,
+                                   ReaderDirectoryEntry& entry) {
+    int32_t first = k - k % DirectoryBlockEntries;
+    if (directory.first != first) {
+        BufferFree(directory.block);
+        directory.first = -1;
+        int32_t entries = std::min(DirectoryBlockEntries, directory.count - first);
+        uint16_t error = LoadLump(directory.file, directory.offset + first * 16,
+                                  uint32_t(entries) * 16, directory.block);
+        if (error != 0) {
+            return error;
+        }
+        directory.first = first;
+    }
+    BufferSeek(directory.block, (k - first) * 16);
+    BufferGetLong(directory.block, entry.offset);
+    BufferGetLong(directory.block, entry.size);
+    entry.name = GetName(directory.block);
+    return 0;
+}
+
 // Places of the level markers found, by level; -1 for none.
 static int32_t DoomMarkers[5][10];
 static int32_t Doom2Markers[33];
 
 // Step 3: the directory scan for level markers. Fills the presence flags,
-// MapsInFile, the marker places and the last level found.
-static void ScanForLevels(LumpBuffer& directory, int32_t count, std::string& lastFound) {
+// MapsInFile, the marker places and the last level found. Returns 0 or the
+// read's DOS error.
+static uint16_t ScanForLevels(ReaderDirectory& directory, std::string& lastFound) {
     for (auto& episode : DoomMarkers) {
         for (int32_t& place : episode) {
             place = -1;
@@ -504,9 +555,13 @@ static void ScanForLevels(LumpBuffer& directory, int32_t count, std::string& las
     for (int32_t& place : Doom2Markers) {
         place = -1;
     }
-    for (int32_t k = 0; k < count; k++) {
-        BufferSeek(directory, k * 16 + 8);
-        std::string raw = GetName(directory);
+    ReaderDirectoryEntry entry;
+    for (int32_t k = 0; k < directory.count; k++) {
+        uint16_t error = ReadDirectoryEntry(directory, k, entry);
+        if (error != 0) {
+            return error;
+        }
+        const std::string& raw = entry.name;
         std::string name = TrimNameAtNul(raw);
         bool level = false;
         if (Game == "1" && name.size() == 4 && name[0] == 'E' && name[2] == 'M' && name[1] >= '1' &&
@@ -533,6 +588,7 @@ static void ScanForLevels(LumpBuffer& directory, int32_t count, std::string& las
             break;
         }
     }
+    return 0;
 }
 
 // The directory place of a level's marker; -1 when the file lacks it.
@@ -547,31 +603,38 @@ static int32_t MarkerOf(const std::string& levelName) {
     return Doom2Markers[(name[3] - '0') * 10 + (name[4] - '0')];
 }
 
-// Reads the chosen level from an open file whose directory is loaded. False
+// The "could not be read" box of a DOS error.
+static void ShowReadError(const std::string& fileName, uint16_t error) {
+    ShowFileError(fileName, "could not be read (DOS error " + IntToText(error) + ").");
+}
+
+// Reads the chosen level from an open file through its directory. False
 // after its "File Error" box.
-static bool ReadChosenLevel(const std::string& fileName, int16_t file, int32_t fileSize,
-                            LumpBuffer& directory, int32_t count, int32_t marker) {
+static bool ReadChosenLevel(const std::string& fileName, int32_t fileSize,
+                            ReaderDirectory& directory, int32_t marker) {
     MapLump lumps[6] = {};
     int kindsFound = 0;
-    for (int32_t k = marker + 1; k < count && kindsFound < 5; k++) {
-        BufferSeek(directory, k * 16);
-        int32_t offset = 0;
-        int32_t size = 0;
-        BufferGetLong(directory, offset);
-        BufferGetLong(directory, size);
-        std::string name = GetName(directory);
-        if (IsLevelMarkerName(name)) {
+    ReaderDirectoryEntry entry;
+    for (int32_t k = marker + 1; k < directory.count && kindsFound < 5; k++) {
+        uint16_t error = ReadDirectoryEntry(directory, k, entry);
+        if (error != 0) {
+            ShowReadError(fileName, error);
+            return false;
+        }
+        if (IsLevelMarkerName(entry.name)) {
             break;
         }
-        int kind = LumpKind(name);
+        int kind = LumpKind(entry.name);
         if (kind == 0) {
             continue;
         }
         if (!lumps[kind].found) {
             kindsFound++;
         }
-        lumps[kind] = MapLump{offset, size, true};
+        lumps[kind] = MapLump{entry.offset, entry.size, true};
     }
+    BufferFree(directory.block); // the lumps need the memory more
+    directory.first = -1;
     for (int kind = 1; kind <= 5; kind++) {
         const MapLump& lump = lumps[kind];
         std::string what = "has a " + std::string(MapLumpNames[kind - 1]) + " lump";
@@ -585,7 +648,7 @@ static bool ReadChosenLevel(const std::string& fileName, int16_t file, int32_t f
         }
     }
     CheckedLevel level{};
-    std::string reason = CheckLevel(file, lumps, level);
+    std::string reason = CheckLevel(directory.file, lumps, level);
     if (!reason.empty()) {
         FreeCheckedLevel(level);
         ShowFileError(fileName, reason);
@@ -612,33 +675,32 @@ static bool ReadLevelFile(const std::string& fileName, int16_t file, const std::
         error = fileSize < 12 ? uint16_t(DosReadFault) : LoadLump(file, 0, 12, header);
     }
     if (error != 0) {
-        ShowFileError(fileName, fileSize < 12 && error == DosReadFault
-                                    ? "is too short to be a WAD file."
-                                    : "could not be read (DOS error " + IntToText(error) + ").");
+        if (fileSize < 12 && error == DosReadFault) {
+            ShowFileError(fileName, "is too short to be a WAD file.");
+        } else {
+            ShowReadError(fileName, error);
+        }
         return false;
     }
-    int32_t count = 0;
-    int32_t directoryOffset = 0;
+    ReaderDirectory directory{file, 0, 0, -1, {}};
     BufferSeek(header, 4);
-    BufferGetLong(header, count);
-    BufferGetLong(header, directoryOffset);
+    BufferGetLong(header, directory.count);
+    BufferGetLong(header, directory.offset);
     BufferFree(header);
     ClearMapPresence();
-    if (count < 0 || directoryOffset < 0 ||
-        int64_t(directoryOffset) + int64_t(count) * 16 > int64_t(fileSize)) {
+    if (directory.count < 0 || directory.offset < 0 ||
+        int64_t(directory.offset) + int64_t(directory.count) * 16 > int64_t(fileSize)) {
         ShowFileError(fileName, "has a directory that lies outside the file.");
         return false;
     }
-    LumpBuffer directory{};
-    if (count > 0) {
-        error = LoadLump(file, directoryOffset, uint32_t(count) * 16, directory);
-        if (error != 0) {
-            ShowFileError(fileName, "could not be read (DOS error " + IntToText(error) + ").");
-            return false;
-        }
-    }
     std::string lastFound;
-    ScanForLevels(directory, count, lastFound);
+    error = ScanForLevels(directory, lastFound);
+    BufferFree(directory.block);
+    directory.first = -1;
+    if (error != 0) {
+        ShowReadError(fileName, error);
+        return false;
+    }
     ShowReaderCursor(false);
 
     std::string wantedName;
@@ -656,7 +718,6 @@ static bool ReadLevelFile(const std::string& fileName, int16_t file, const std::
         marker = MarkerOf(lastFound);
     }
     if (marker < 0) {
-        BufferFree(directory);
         ShowReaderBox("File Error",
                       Game == "1" ? "That is not a valid Doom map file!"
                                   : "That is not a valid Doom ][ map file!",
@@ -664,8 +725,8 @@ static bool ReadLevelFile(const std::string& fileName, int16_t file, const std::
         return false;
     }
     ShowReaderCursor(true);
-    bool read = ReadChosenLevel(fileName, file, fileSize, directory, count, marker);
-    BufferFree(directory);
+    bool read = ReadChosenLevel(fileName, fileSize, directory, marker);
+    BufferFree(directory.block);
     return read;
 }
 

@@ -67,7 +67,7 @@ static int16_t ThingNumberOf(int16_t typeIndex) {
 
 // The game's special of a line type index; 0 for an index no entry has.
 static int16_t LineSpecialOf(int16_t typeIndex) {
-    return typeIndex >= 1 && typeIndex <= LineTypeCount ? LineTypeTable[typeIndex].number : 0;
+    return LineSpecialOfType(typeIndex);
 }
 
 // A side's file index on a line: its number - 1 when the line has it and it

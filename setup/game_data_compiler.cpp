@@ -16,6 +16,9 @@ int32_t SpriteGroupCount = 0;
 bool CompileWindowsShown = true;
 
 // One entry of the main WAD's directory, read once per compile.
+// The bytes of a flat: 64 by 64 pixels.
+constexpr int32_t FlatLumpBytes = 4096;
+
 struct DirectoryEntry {
     std::string Name;      // the 8 name bytes as stored, case kept
     std::string UpperName; // Name upper-cased
@@ -464,6 +467,8 @@ static void CompileFlats(const GameDataFiles& files, const MarkerIndexes& marker
         }
     }
     CompiledFlatCount = static_cast<int32_t>(LumpNameTable.size());
+    int32_t wadSize = 0;
+    CheckCompileIo(DosFileSize(MainWadFile, &wadSize));
     std::vector<std::string> lines = ReadNameList(files.FlatList);
     CreateIndexFile(files.FlatTemp);
     for (const std::string& line : lines) {
@@ -472,6 +477,12 @@ static void CompileFlats(const GameDataFiles& files, const MarkerIndexes& marker
         const LumpNameEntry* found = FindLumpName(name);
         if (found == nullptr) {
             FailCompile("Flat: " + EchoName(name) + " not in array!");
+        }
+        // The flat previews read 4096 bytes at the position: a lump that
+        // cannot give them is refused here rather than shown as garbage.
+        if (found->Size < FlatLumpBytes || found->Offset < 0 ||
+            int64_t(found->Offset) + FlatLumpBytes > wadSize) {
+            FailCompile("Flat: " + EchoName(name) + " is damaged!");
         }
         WriteIndexLine(found->Name + " " + IntToText(found->Offset));
         ShowCompileProgress("   " + found->Name + " " + IntToText(found->Offset) + "   ");

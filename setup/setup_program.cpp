@@ -142,7 +142,15 @@ void DrawSettingsValues() {
     ShowMouse();
 }
 
-void WriteSettingsFile() {
+// The " ERROR " box of the compile check and of a failed save.
+static void ShowSetupError(const std::string& text) {
+    SetTextDialogArea(0, 8, 44, 12);
+    SaveTextScreenArea();
+    ShowTextMessage(AlertBoxColours, " ERROR ", text, " OK ");
+    RestoreTextScreenArea();
+}
+
+bool WriteSettingsFile() {
     std::vector<std::string> lines = {
         "Game=" + Game + ";",
         "Version=" + DoomVersion + ";",
@@ -154,7 +162,11 @@ void WriteSettingsFile() {
         "Last File=" + LastFileSetting + ";",
         "Thing Views=" + ThingViewsSetting + ";",
     };
-    WriteSettingsFile(KaldoPathFile("KALDO.INI"), lines);
+    if (TryWriteSettingsFile(KaldoPathFile("KALDO.INI"), lines) != 0) {
+        ShowSetupError("I can't write KALDO.INI!|Change the KALDO path and try again.");
+        return false;
+    }
+    return true;
 }
 
 // A menu in its own saved area; its choice.
@@ -183,29 +195,21 @@ static void BrowseForSetting(std::string& setting, const std::string& title) {
     DrawSettingsValues();
 }
 
-// The " ERROR " box of the compile check.
-static void ShowCompileCheckError(const std::string& text) {
-    SetTextDialogArea(0, 8, 44, 12);
-    SaveTextScreenArea();
-    ShowTextMessage(AlertBoxColours, " ERROR ", text, " OK ");
-    RestoreTextScreenArea();
-}
-
 // Compiles the game's data once its main WAD and its three name lists are there.
 static void CompileCheck(int game) {
     bool doom = game == 1;
     if (!FileExists(GameMainWadPath(game))) {
-        ShowCompileCheckError(doom ? "I can't find DOOM.WAD!|Change the Doom path and try again."
-                                   : "I can't find DOOM2.WAD!|Change the Doom ][ path and try "
-                                     "again.");
+        ShowSetupError(doom ? "I can't find DOOM.WAD!|Change the Doom path and try again."
+                            : "I can't find DOOM2.WAD!|Change the Doom ][ path and try "
+                              "again.");
         return;
     }
     const char* const lists[2][3] = {{"texts.raw", "flats.raw", "things.raw"},
                                      {"texts2.raw", "flats2.raw", "things2.raw"}};
     for (const char* name : lists[doom ? 0 : 1]) {
         if (!FileExists(KaldoPathFile(name))) {
-            ShowCompileCheckError("I can't find some data files!|Change the KALDO path and try "
-                                  "again.");
+            ShowSetupError("I can't find some data files!|Change the KALDO path and try "
+                           "again.");
             return;
         }
     }
@@ -245,10 +249,9 @@ static void AskExit() {
     uint8_t choice = TextMessageBox(AlertBoxColours, " Exit to DOS ", "Save changes to KALDO.INI?",
                                     " Yes | No ");
     RestoreTextScreenArea();
-    if (choice == 1) {
-        WriteSettingsFile();
-    }
-    if (choice == 1 || choice == 2) {
+    if (choice == 1 && WriteSettingsFile()) {
+        QuitFlag = true;
+    } else if (choice == 2) {
         QuitFlag = true;
     }
 }
@@ -277,8 +280,7 @@ void RunMainMenu() {
                 RunGameMenuItem(2, item);
             } while (item != 5 && item != 0);
         } else if (choice == 5) {
-            WriteSettingsFile();
-            QuitFlag = true;
+            QuitFlag = WriteSettingsFile(); // a failed save stays, its box shown
         } else if (choice == 0) {
             AskExit();
         }

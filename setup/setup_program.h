@@ -37,9 +37,10 @@ void DrawSettingsLabels();
 // The six values of the settings panel.
 void DrawSettingsValues();
 // Writes the nine lines of KALDO.INI into the KALDO path, through a
-// temporary file so that a failed write leaves the old file whole; an error
-// ends the program with the run time's error.
-void WriteSettingsFile();
+// temporary file so that a failed write leaves the old file whole. True when
+// written; a failed write shows the " ERROR " box "I can't write KALDO.INI!"
+// and gives false, and the menus stay so the user can change the KALDO path.
+bool WriteSettingsFile();
 // The main menu until QuitFlag: the KALDO path, the Doom and Doom II menus,
 // "Exit and save changes", and ESC's question whether to save.
 void RunMainMenu();

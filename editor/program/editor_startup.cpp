@@ -421,7 +421,12 @@ void ShutDown() {
     FreeLogoImage();
     FreeMenus();
     SaveIni();
-    WriteInf(CurrentFileName);
+    // No screen is left for a box: a view file that cannot be written (a
+    // read-only folder) is said on the text screen, and the editor still ends
+    // normally, its settings written.
+    if (TryWriteInf(CurrentFileName) != 0) {
+        WriteStartupLine("The view file of " + CurrentFileName + " could not be written.");
+    }
     DosChangeDirectory(KaldoPath);
 }
 

@@ -38,7 +38,9 @@ inline int PwadThingNumber(int typeIndex) {
 }
 
 inline int PwadLineSpecial(int typeIndex) {
-    return typeIndex >= 1 && typeIndex <= LineTypeCount ? LineTypeTable[typeIndex].number : 0;
+    bool known = typeIndex >= 1 && typeIndex <= LineTypeCount;
+    bool unknown = typeIndex >= UnknownLineTypeFirst && size_t(typeIndex) < LineTypeTable.size();
+    return known || unknown ? LineTypeTable[size_t(typeIndex)].number : 0;
 }
 
 inline int PwadSideIndex(const SideDef* side) {

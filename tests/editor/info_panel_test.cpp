@@ -116,6 +116,12 @@ TEST_F(InfoPanelTest, EachModeShowsTheFirstSelectedObject) {
     EXPECT_EQ(PanelControls[8].Text, "BIGDOOR1");
     EXPECT_EQ(PanelControls[11].Value, 1);
     EXPECT_EQ(CurrentLineTypeIndex, 2);
+    // A special no line type has: the type field shows its number.
+    rooms.lines[2]->typeIndex = int16_t(ReserveUnknownLineType(-7));
+    ShowPanel('L');
+    EXPECT_EQ(PanelControls[11].Value, -7);
+    rooms.lines[2]->typeIndex = 2;
+    ShowPanel('L');
     EXPECT_EQ(PanelControls[12].Value, 7);
     const int lineFlags[9] = {0, 0, 1, 1, 0, 0, 0, 0, 1};
     for (int k = 0; k < 9; k++) {

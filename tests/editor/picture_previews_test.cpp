@@ -340,12 +340,30 @@ TEST_F(PicturePreviewTest, DamagedPicturesStayInsideTheirBytes) {
     EXPECT_EQ(DrawnPixels().count, 12 * 4);
 }
 
-TEST_F(PicturePreviewTest, AReadPastTheMainWadEndsTheProgram) {
+// A lump that the main WAD's end cuts short (a damaged or short flat, a sprite
+// size past the end) is drawn as far as its bytes go; a position outside the
+// file draws nothing. The editor goes on either way.
+TEST_F(PicturePreviewTest, LumpsCutShortByTheMainWadAreDrawnAsFarAsTheyGo) {
+    FlatTable[1].offset = AddLump(std::string(100, char(1)));
+    DrawFlat(OpenWad(), 1);
+    EXPECT_EQ(DrawnPixels().count, 4 * 100);
+    EXPECT_EQ(GetPixel256(35, 1), 1);
+    EXPECT_EQ(GetPixel256(36, 1), Background);
+    EXPECT_EQ(GetPixel256(64 + 35, 64 + 1), 1);
+
+    SetUp();
     SetSprite(1, SolidPicture(2, 2, 1).Bytes());
     ThingTypeTable[1].spriteSize = 5000;
-    EXPECT_EXIT(DrawThingSprite(OpenWad(), 1), testing::ExitedWithCode(100), "Runtime error 100");
-    FlatTable[1].offset = 0;
-    EXPECT_EXIT(DrawFlat(OpenWad(), 1), testing::ExitedWithCode(100), "Runtime error 100");
+    DrawThingSprite(OpenWad(), 1);
+    EXPECT_EQ(DrawnPixels().count, 4);
+
+    SetUp();
+    FlatTable[1].offset = 1 << 20;
+    ThingTypeTable[1].spriteOffset = -8;
+    ThingTypeTable[1].spriteSize = 10;
+    DrawFlat(OpenWad(), 1);
+    DrawThingSprite(OpenWad(), 1);
+    EXPECT_EQ(DrawnPixels().count, 0);
 }
 
 TEST_F(PicturePreviewTest, CoverPictureLandsAt70And40WithThePalette) {

@@ -249,6 +249,9 @@ TEST_F(ScreenLayoutTest, StatusTexts) {
     LineDef* noLeft = CreateLineDef(b, c, 1, 1, 0, front, nullptr);
     LineDef* sectorless = CreateLineDef(c, a, 1, 3, 0, loose, nullptr);
     LineDef* bare = CreateLineDef(c, b, 1, 1, 0, nullptr, nullptr);
+    // A special no line type has shows its number.
+    LineDef* odd = CreateLineDef(a, c, 1, int16_t(ReserveUnknownLineType(13331)), 0, nullptr,
+                                 nullptr);
     LineTypeTable[1].description = "-- Normal";
     LineTypeTable[2].description = "W1 Door open stay";
     LineTypeTable[3].description = "";
@@ -270,6 +273,7 @@ TEST_F(ScreenLayoutTest, StatusTexts) {
         {'L', noLeft, "(#2) S:-/1 L:552 T:0"},
         {'L', sectorless, "(#3) S:-/- L:551 K: T:0"},
         {'L', bare, "(#4) S:-/- L:552 T:0"},
+        {'L', odd, "(#5) S:-/- L:551 K:#13331 T:0"},
         {'S', one, "(#1) B:144 A:-24..104 H:128"},
         {'S', two, "(#2) B:255 A:0..72 H:72 T:12"},
         {'T', start, "(#1:32,-64) L:--- D:90 Player 1 start"},

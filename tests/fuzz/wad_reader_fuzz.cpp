@@ -1,12 +1,11 @@
 // libFuzzer target over the WAD level reader: each input is written as a
 // WAD file and read as a Doom and as a Doom II level. Whatever the reader
-// accepts is saved and must read back with the same records, so a file the
-// reader lets through can never make the writer or the clean-up fail.
-#include <stdlib.h>
-
+// accepts is cleaned and saved, and the saved file must read back (unused
+// vertices kept) and save again to the same bytes, so a file the reader lets
+// through can never make the writer or the clean-up fail.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "level/kaldo_ini.h"
@@ -14,18 +13,13 @@
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
-#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "tests/drivers/wad_tables.h"
 #include "level/save_cleanup.h"
-
-static std::string Folder;
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/kaldo_fuzz_XXXXXX";
-    Folder = mkdtemp(pattern);
-    setenv("KALDO_DRIVES", ("C=" + Folder).c_str(), 1);
-    InitDos();
+    StartFuzzFolder();
     StartLevelFileUnits();
     return 0;
 }
@@ -39,46 +33,57 @@ static void StandInTables() {
     LineTypeCount = LineTypeCapacity;
 }
 
-static void ReadAs(const char* game, const char* wanted) {
-    Game = game;
-    StandInTables();
-    FreeLevel();
-    ResetLevel();
-    if (!LoadLevel("C:\\FUZZ.WAD", wanted)) {
-        if (LevelData.VertexCount + LevelData.LineDefCount + LevelData.SideDefCount +
-                LevelData.SectorCount + LevelData.ThingCount !=
-            0) {
-            std::abort(); // a refused file must leave the level empty
-        }
-        return;
-    }
-    CleanBeforeSave('N');
-    uint16_t lines = LevelData.LineDefCount;
-    uint16_t sides = LevelData.SideDefCount;
-    uint16_t things = LevelData.ThingCount;
-    uint16_t sectors = LevelData.SectorCount;
-    if (!SaveLevelWad("C:\\SAVED.WAD", false, 'N')) {
-        std::abort();
-    }
-    FreeLevel();
-    ResetLevel();
-    if (!LoadLevel("C:\\SAVED.WAD", CurrentLevelName.c_str()) || LevelData.LineDefCount != lines ||
-        LevelData.SideDefCount != sides || LevelData.ThingCount != things ||
-        LevelData.SectorCount != sectors) {
-        std::abort();
-    }
+static std::string HostFile(const std::string& name) {
+    std::ifstream file(FuzzFolder + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+static void EmptyLevel() {
     FreeLevel();
     ResetLevel();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen((Folder + "/FUZZ.WAD").c_str(), "wb");
-    if (file == nullptr) {
-        return 0;
+static void ReadAs(const char* game, const char* wanted) {
+    Game = game;
+    StandInTables();
+    EmptyLevel();
+    if (!LoadLevel("C:\\FUZZ.WAD", wanted)) {
+        if (LevelData.VertexCount + LevelData.LineDefCount + LevelData.SideDefCount +
+                LevelData.SectorCount + LevelData.ThingCount !=
+            0) {
+            FuzzFinding("a refused file left records in the level");
+        }
+        return;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    ReadAs("1", "E1M1");
-    ReadAs("2", "MAP01");
+    CleanBeforeSave('N');
+    if (!SaveLevelWad("C:\\SAVED.WAD", false, 'N')) {
+        FuzzFinding("the save of an accepted level failed");
+    }
+    std::string level = CurrentLevelName;
+    EmptyLevel();
+    // Read back with Shift held, so that a vertex the save kept though no
+    // line uses it stays too and the second save can match the first.
+    PressPcKey(ScanLeftShift, false);
+    bool readBack = LoadLevel("C:\\SAVED.WAD", level);
+    ReleasePcKey(ScanLeftShift, false);
+    if (!readBack) {
+        FuzzFinding("the saved level could not be read back: " + WadReaderMessage);
+    }
+    CleanBeforeSave('N');
+    if (!SaveLevelWad("C:\\AGAIN.WAD", false, 'N')) {
+        FuzzFinding("the second save failed");
+    }
+    if (HostFile("SAVED.WAD") != HostFile("AGAIN.WAD")) {
+        FuzzFinding("a saved level read back and saved again gave other bytes");
+    }
+    EmptyLevel();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    WriteFuzzFile("FUZZ.WAD", data, size);
+    if (!RunUntilProgramEnds([] { ReadAs("1", "E1M1"); }) ||
+        !RunUntilProgramEnds([] { ReadAs("2", "MAP01"); })) {
+        EmptyLevel();
+    }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "level/view_file.h"
 #include "level/view_state.h"
 #include "platform/dos.h"
+#include "tests/drivers/settings_units.h"
 
 class SettingsFilesTest : public ::testing::Test {
   protected:
@@ -29,14 +30,7 @@ class SettingsFilesTest : public ::testing::Test {
         setenv("KALDO_DRIVES", ("C=" + root).c_str(), 1);
         InitDos();
         SetDosProgram("KALDO.EXE", 0, nullptr);
-        InitKaldoIni();
-        InitKaldoConfig();
-        InitViewState();
-        InitLevelPresence();
-        InitPreferences();
-        InitRunState();
-        InitViewFile();
-        KaldoPath = "C:\\KALDO";
+        ResetSettingsUnits();
     }
     void TearDown() override {
         DosFailWriteAfter(0);

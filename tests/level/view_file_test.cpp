@@ -42,7 +42,8 @@ TEST_F(ViewFileTest, WritesTheLinesInOrderAndReadsThemBack) {
     PlaceMarks[0] = PlaceMark{10, -20, 64, 8, 2, true};
     PlaceMarks[7] = PlaceMark{-300, 400, 128, 32, -5, true};
     WriteInf("C:\\WADS\\MINE.WAD");
-    EXPECT_EQ(HostRead("WADS/MINE.INF"), "AddFile=A.WAD C:\\X\\B.WAD;\r\n"
+    EXPECT_EQ(HostRead("WADS/MINE.INF"), "AddFile=A.WAD;\r\n"
+                                         "AddFile=C:\\X\\B.WAD;\r\n"
                                          "Map=E2M3;\r\n"
                                          "X=-1200;\r\n"
                                          "Y=345;\r\n"
@@ -195,3 +196,31 @@ TEST_F(ViewFileTest, HandOverFileNames) {
 }
 
 } // namespace
+
+// However long the AddFile list grows, the view file reads it back exactly:
+// one AddFile line per file, each well within the 255 characters a read keeps.
+TEST_F(ViewFileTest, ALongAddFileListReadsBackExactly) {
+    std::string files;
+    for (int i = 1; i <= 40; i++) {
+        files +=
+            (i > 1 ? " " : "") + std::string("C:\\DOOM\\WADS\\EXTRA") + std::to_string(i) + ".WAD";
+    }
+    ASSERT_GT(files.size(), 600u);
+    for (const std::string& list : {files, std::string()}) {
+        ExtraFiles = list;
+        ASSERT_TRUE(WriteInf("C:\\LONG.WAD"));
+        std::string written = HostRead("LONG.INF");
+        size_t start = 0;
+        int addFileLines = 0;
+        while (start < written.size()) {
+            size_t end = written.find("\r\n", start);
+            EXPECT_LE(end - start, 255u);
+            addFileLines += written.compare(start, 8, "AddFile=") == 0 ? 1 : 0;
+            start = end + 2;
+        }
+        EXPECT_EQ(addFileLines, list.empty() ? 1 : 40);
+        ExtraFiles = "stale";
+        ASSERT_TRUE(ReadInf("C:\\LONG.WAD"));
+        EXPECT_EQ(ExtraFiles, list);
+    }
+}

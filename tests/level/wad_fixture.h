@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"
+#include "level/map_queries.h"
 #include "level/object_list.h"
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
@@ -38,6 +40,19 @@ inline int32_t WadLongAt(const std::string& bytes, size_t at) {
 
 inline int16_t WadWordAt(const std::string& bytes, size_t at) {
     return int16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
+}
+
+// The data of every named lump of a WAD file, the later entry winning.
+inline std::map<std::string, std::string> LumpsOf(const std::string& file) {
+    std::map<std::string, std::string> lumps;
+    int32_t count = WadLongAt(file, 4);
+    int32_t start = WadLongAt(file, 8);
+    for (int32_t k = 0; k < count; k++) {
+        size_t at = size_t(start) + 16 * size_t(k);
+        std::string name = TrimNameAtNul(file.substr(at + 8, 8));
+        lumps[name] = file.substr(size_t(WadLongAt(file, at)), size_t(WadLongAt(file, at + 4)));
+    }
+    return lumps;
 }
 
 // Little-endian bytes of map records.

@@ -168,11 +168,12 @@ TEST_F(WadTest, LineSpecials) {
     LineDef* line = LevelData.LineDefHead;
     EXPECT_EQ(line->typeIndex, 1);
     EXPECT_EQ(line->next->typeIndex, 1);
-    EXPECT_EQ(line->next->next->typeIndex, 6); // the entry numbered 5
-    EXPECT_EQ(LevelData.LineDefTail->typeIndex, LineTypeCount);
+    EXPECT_EQ(line->next->next->typeIndex, 6);                        // the entry numbered 5
+    EXPECT_TRUE(IsUnknownLineType(LevelData.LineDefTail->typeIndex)); // kept, not zeroed
+    EXPECT_EQ(LineSpecialOfType(LevelData.LineDefTail->typeIndex), 333);
     EXPECT_EQ(
         WadReaderMessage,
-        "Line 4 has a type number|(333) I've never seen before!|I'm afraid I had to zero it.");
+        "Line 4 has a type number|(333) I've never seen before!|I'll keep its number as it is.");
 }
 
 TEST_F(WadTest, NamesAsStored) {

@@ -28,19 +28,6 @@ static std::vector<TestLump> RoomWithThings(const std::string& marker, int n) {
     return lumps;
 }
 
-// The data of every named lump of a WAD file, the later entry winning.
-static std::map<std::string, std::string> LumpsOf(const std::string& file) {
-    std::map<std::string, std::string> lumps;
-    int32_t count = WadLongAt(file, 4);
-    int32_t start = WadLongAt(file, 8);
-    for (int32_t k = 0; k < count; k++) {
-        size_t at = size_t(start) + 16 * size_t(k);
-        std::string name = TrimNameAtNul(file.substr(at + 8, 8));
-        lumps[name] = file.substr(size_t(WadLongAt(file, at)), size_t(WadLongAt(file, at + 4)));
-    }
-    return lumps;
-}
-
 static const char* const LevelLumpNames[5] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
                                               "SECTORS"};
 

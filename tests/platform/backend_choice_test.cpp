@@ -53,6 +53,9 @@ TEST_F(BackendChoiceTest, BackendsThatCannotStartEndTheProgram) {
     setenv("KALDO_SCRIPT", "/nonexistent/kaldo.script", 1);
     EXPECT_EXIT(InitBackend(), ::testing::ExitedWithCode(125),
                 "cannot read script /nonexistent/kaldo.script");
+    // A folder is no script, not an empty one.
+    setenv("KALDO_SCRIPT", "/tmp", 1);
+    EXPECT_EXIT(InitBackend(), ::testing::ExitedWithCode(125), "cannot read script /tmp");
 }
 
 TEST_F(BackendChoiceTest, TheTerminalBackendNeedsATerminal) {

@@ -30,9 +30,9 @@ OddWad BuildOddWad() {
     CompilerTestWad& wad = built.wad;
     std::vector<int32_t> ignored;
     wad.Add("F1_START");
-    wad.Add("FLOOR1", std::string(64, 'a'));
+    wad.Add("FLOOR1", std::string(4096, 'a'));
     wad.Add("EMPTY"); // no size: no flat
-    wad.Add("FLOOR1", std::string(64, 'b'));
+    wad.Add("FLOOR1", std::string(4096, 'b'));
     wad.Add("f2_end"); // end markers are compared upper-cased
     wad.Add("S_START");
     wad.Add("TROOA1", std::string(10, 's'));

@@ -74,15 +74,15 @@ inline CompilerBuiltWad BuildWad(const CompilerWadPieces& pieces) {
         marker("P2_END");
     }
     marker("F1_START");
-    wad.Add("FLOOR1", std::string(64, 'f'));
+    wad.Add("FLOOR1", std::string(4096, 'f'));
     wad.Add("EMPTYF");
-    wad.Add("FLOOR2", std::string(64, 'g'));
+    wad.Add("FLOOR2", std::string(4096, 'g'));
     wad.Add("F1_END");
     wad.Add("F2_START");
     if (pieces.doom2) {
         wad.Add("F2_END");
         wad.Add("F3_START");
-        wad.Add("LATEF", std::string(64, 'h'));
+        wad.Add("LATEF", std::string(4096, 'h'));
         marker("F3_END");
     } else {
         marker("F2_END");

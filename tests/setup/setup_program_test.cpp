@@ -198,6 +198,58 @@ TEST_F(SetupProgramTest, CompileChecksReportWhatIsMissing) {
     }
 }
 
+// Every text the error box's rows showed while the menus ran.
+std::string ErrorRowsSeen;
+void CollectErrorRows() {
+    std::string rows = TextRowChars(9, 1, 80) + "|" + TextRowChars(10, 1, 80);
+    if (rows.find("KALDO.INI") != std::string::npos &&
+        ErrorRowsSeen.find(rows) == std::string::npos) {
+        ErrorRowsSeen += rows;
+    }
+}
+
+// A KALDO.INI that cannot be written (no such KALDO path, a full disk) is
+// said in a box; setup stays in its menus with every setting kept, and the
+// old file stays as it was.
+TEST_F(SetupProgramTest, ASaveThatFailsSaysSoAndStays) {
+    StartIn("KALDO");
+    WriteHostFile("KALDO/KALDO.INI", "KALDO Path=C:\\KALDO;\r\nWAD Path=C:\\OLD;\r\n");
+    StartDialogScript("");
+    StartSetup();
+    struct Case {
+        const char* kaldoPath;
+        int failWrite;
+        const char* menus;
+    } cases[] = {
+        // "Exit and save changes", the box, then ESC and " No ".
+        {"C:\\NOWHERE", 0,
+         "key DOWN\nkey DOWN\nkey DOWN\nkey ENTER\nwait 30\nkey ENTER\nkey ESC\nkey RIGHT\nkey "
+         "ENTER"},
+        // ESC and " Yes ", the box, then ESC and " No ".
+        {"C:\\KALDO", 1, "key ESC\nkey ENTER\nwait 30\nkey ENTER\nkey ESC\nkey RIGHT\nkey ENTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kaldoPath);
+        KaldoPath = c.kaldoPath;
+        WadPath = "C:\\NEW";
+        QuitFlag = false;
+        ErrorRowsSeen.clear();
+        SetIdleHook(CollectErrorRows);
+        DosFailWriteAfter(c.failWrite);
+        RunMenus(c.menus);
+        DosFailWriteAfter(0);
+        ResetIdleHook();
+        EXPECT_NE(ErrorRowsSeen.find("I can't write KALDO.INI!"), std::string::npos)
+            << ErrorRowsSeen;
+        EXPECT_NE(ErrorRowsSeen.find("Change the KALDO path and try again."), std::string::npos);
+        EXPECT_TRUE(QuitFlag) << "left by the later \" No \"";
+        EXPECT_EQ(WadPath, "C:\\NEW");
+        EXPECT_EQ(ReadHostFile("KALDO/KALDO.INI"),
+                  "KALDO Path=C:\\KALDO;\r\nWAD Path=C:\\OLD;\r\n");
+        EXPECT_FALSE(std::filesystem::exists(Host("KALDO/KALDO.~~~")));
+    }
+}
+
 TEST_F(SetupProgramTest, FinishLeavesAClearedTextScreen) {
     StartIn("KALDO");
     StartDialogScript("");

@@ -156,19 +156,22 @@ TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
     } else {
         EXPECT_TRUE(written["SIDEDEFS"] == original["SIDEDEFS"]) << "SIDEDEFS differ";
         // LINEDEFS: the same records with the vertices renumbered; a special
-        // no line type has was zeroed to the last entry, as its box said.
+        // no line type has is kept as it is, as its box said.
         std::string tableDir = (scratch / "KALDO").string();
         fs::create_directory(tableDir);
         setenv("KALDO_DRIVES", ("C=" + scratch.string()).c_str(), 1);
         InitDos();
         LoadRoundTripTables(param.game, tableDir, "C:\\KALDO", KALDO_OUTPUT_DIR);
         ASSERT_EQ(written["LINEDEFS"].size(), lines.size());
-        int zeroed = 0;
+        int kept = 0;
+        bool renumbered = false;
         for (size_t i = 0; i < lines.size() / 14; i++) {
             const std::string& out = written["LINEDEFS"];
-            EXPECT_EQ(WadWordAt(out, 14 * i), newIndex[size_t(WadWordAt(lines, 14 * i))]) << i;
-            EXPECT_EQ(WadWordAt(out, 14 * i + 2), newIndex[size_t(WadWordAt(lines, 14 * i + 2))])
-                << i;
+            for (size_t end : {size_t(0), size_t(2)}) {
+                int16_t original = WadWordAt(lines, 14 * i + end);
+                EXPECT_EQ(WadWordAt(out, 14 * i + end), newIndex[size_t(original)]) << i;
+                renumbered = renumbered || newIndex[size_t(original)] != original;
+            }
             EXPECT_EQ(out.substr(14 * i + 4, 2), lines.substr(14 * i + 4, 2)) << i;
             EXPECT_EQ(out.substr(14 * i + 8, 6), lines.substr(14 * i + 8, 6)) << i;
             int16_t special = WadWordAt(lines, 14 * i + 6);
@@ -176,15 +179,15 @@ TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
             for (int t = 1; t <= LineTypeCount; t++) {
                 known = known || LineTypeTable[t].number == special;
             }
-            int16_t expected = special == -1 ? 0 : special;
-            if (!known) {
-                expected = LineTypeTable[LineTypeCount].number;
-                zeroed++;
-            }
-            EXPECT_EQ(WadWordAt(out, 14 * i + 6), expected) << i;
+            kept += known ? 0 : 1;
+            EXPECT_EQ(WadWordAt(out, 14 * i + 6), special == -1 ? 0 : special) << i;
         }
-        if (zeroed > 0) {
-            std::cout << param.level << ": " << zeroed << " lines with unknown specials\n";
+        // With the unused vertices only at the end, the lines come back byte for byte.
+        if (!renumbered) {
+            EXPECT_TRUE(written["LINEDEFS"] == lines) << "LINEDEFS differ";
+        }
+        if (kept > 0) {
+            std::cout << param.level << ": " << kept << " lines with unknown specials kept\n";
         }
         InitDos();
         unsetenv("KALDO_DRIVES");
@@ -201,6 +204,22 @@ TEST_P(FreedoomRoundTrip, LoadsSavesAndBuildsNodes) {
         LevelLumps(ReadFile(scratch / "NODES.WAD"), param.level);
     EXPECT_GT(built["NODES"].size(), 0u);
     EXPECT_GT(built["BLOCKMAP"].size(), 0u);
+
+    // The game plays the saved level: still running after 5 seconds (the
+    // timeout's 124), with no window and no sound.
+    const char* game = "/usr/games/chocolate-doom";
+    if (!fs::exists(game)) {
+        GTEST_SKIP() << "chocolate-doom is missing (install the chocolate-doom package); not played";
+    }
+    std::string warp = param.game == 1 ? param.level.substr(1, 1) + " " + param.level.substr(3, 1)
+                                       : param.level.substr(3, 2);
+    std::string play = "cd " + scratch.string() + " && HOME=" + scratch.string() +
+                       " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 5 " + game +
+                       " -iwad " + wadPath + " -file NODES.WAD -warp " + warp +
+                       " -nosound -nomusic > play.txt 2>&1";
+    int played = std::system(play.c_str());
+    ASSERT_TRUE(WIFEXITED(played));
+    EXPECT_EQ(WEXITSTATUS(played), 124) << ReadFile(scratch / "play.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, FreedoomRoundTrip, testing::ValuesIn(AllFreedoomLevels()),

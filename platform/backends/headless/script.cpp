@@ -1,6 +1,7 @@
 #include "platform/backends/headless/script.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -288,8 +289,11 @@ int ParseScriptLine(const std::string& text, int line, ScriptCommand& command, s
 bool LoadScript(const std::string& hostPath, std::vector<ScriptCommand>& commands,
                 std::string& error) {
     commands.clear();
+    // A folder opens as a stream that reads nothing: refused as a missing file is.
+    std::error_code folderError;
+    bool folder = std::filesystem::is_directory(hostPath, folderError);
     std::ifstream file(hostPath);
-    if (!file) {
+    if (folder || !file) {
         error = "cannot read script " + hostPath;
         return false;
     }

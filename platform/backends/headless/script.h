@@ -50,8 +50,9 @@ struct ScriptCommand {
 // line is wrong.
 int ParseScriptLine(const std::string& text, int line, ScriptCommand& command, std::string& error);
 // Reads a script from the host file `hostPath`. False with `error` ("script
-// line N: ..." or "cannot read script ...") when the file cannot be read or a
-// line is wrong; the commands read so far are then of no use.
+// line N: ..." or "cannot read script ...") when the file cannot be read (a
+// folder included) or a line is wrong; the commands read so far are then of
+// no use.
 bool LoadScript(const std::string& hostPath, std::vector<ScriptCommand>& commands,
                 std::string& error);
 
