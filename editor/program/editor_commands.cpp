@@ -15,6 +15,7 @@
 #include "level/view_state.h"
 #include "tools/corridor_door.h"
 #include "tools/lengthen.h"
+#include "tools/level_checker.h"
 #include "tools/sector_view.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
@@ -103,7 +104,7 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandTeleporter, "teleporter", false},
     {CommandQuickAlign, "quick align", false},
     {CommandRotateSize, "rotate and size", false},
-    {CommandCheckLevel, "check level", false},
+    {CommandCheckLevel, "check level", true},
     {CommandSectorView, "3D sector view", true},
 };
 
@@ -124,6 +125,23 @@ static void RedrawView() {
     ScreenToMapSnapped(x, y, mapX, mapY);
     ShowCursorCoords(mapX, mapY);
     ShowMouse();
+}
+
+// The checker; from the Tools menu its tool button is shown pressed while it
+// runs (a click on the button is drawn by the main loop).
+static void CheckLevelFromCommand(bool fromMenu) {
+    bool showButton = fromMenu && !PanelHidden;
+    if (showButton) {
+        HideMouse();
+        DrawToolButton(5, true);
+        ShowMouse();
+    }
+    CheckLevel();
+    if (showButton) {
+        HideMouse();
+        DrawToolButton(5, false);
+        ShowMouse();
+    }
 }
 
 static void RedrawMapAndSelection() {
@@ -332,6 +350,9 @@ static void RunLiveCommand(const CommandRequest& request) {
         break;
     case CommandSectorView:
         ShowSectorView();
+        break;
+    case CommandCheckLevel:
+        CheckLevelFromCommand(argument == 1);
         break;
     default:
         break;

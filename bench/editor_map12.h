@@ -1,0 +1,103 @@
+// The editor's default set-up with freedoom2 MAP12 as the last file, and
+// the editor started on it in this process on the headless backend, for the
+// benchmarks of the running editor.
+#ifndef KALDO_BENCH_EDITOR_MAP12_H
+#define KALDO_BENCH_EDITOR_MAP12_H
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/program/editor_startup.h"
+#include "platform/backend.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/headless/script.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+// The default set-up with MAP12 as the last file, once per program; false
+// (the benchmark skipped) when it cannot be made.
+inline bool PrepareDrive(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    static int ready = 0; // 0 not tried, 1 ready, -1 failed
+    if (ready == 0) {
+        ready = -1;
+        fs::path build = fs::path(KALDO_OUTPUT_DIR).parent_path();
+        char pattern[] = "/tmp/kaldo_bench_editor_XXXXXX";
+        fs::path drive = mkdtemp(pattern);
+        std::string prepare = "bash '" + std::string(KALDO_SOURCE_DIR) +
+                              "/scripts/prepare_default_setup.sh' '" + build.string() + "' '" +
+                              drive.string() + "' > /dev/null 2>&1";
+        std::string map12 = "'" + build.string() +
+                            "/tests/tools/wad_roundtrip' 2 /usr/share/games/doom/freedoom2.wad "
+                            "MAP12 '" +
+                            (drive / "WADS" / "MAP12.WAD").string() + "' > /dev/null";
+        if (std::system(prepare.c_str()) != 0 || std::system(map12.c_str()) != 0) {
+            state.SkipWithError("the default set-up with freedoom2 MAP12 could not be made");
+            return false;
+        }
+        std::ofstream ini(drive / "KALDO" / "KALDO.INI", std::ios::binary);
+        for (const char* line :
+             {"Game=2;", "Version=1.666+;", "DOOM Path=C:\\GAMES\\DOOM;",
+              "DOOM ][ Path=C:\\GAMES\\DOOM2;", "KALDO Path=C:\\KALDO;", "WAD Path=C:\\WADS;",
+              "WAD2 Path=C:\\WADS;", "Last File=C:\\WADS\\MAP12.WAD;", "Thing Views=1,1,1,4;"}) {
+            ini << line << "\r\n";
+        }
+        ini.close();
+        if (chdir((drive / "KALDO").c_str()) != 0) {
+            state.SkipWithError("cannot enter the drive");
+            return false;
+        }
+        setenv("KALDO_DRIVES", ("C=" + drive.string()).c_str(), 1);
+        ready = 1;
+    }
+    if (ready < 0) {
+        state.SkipWithError("set-up failed");
+    }
+    return ready > 0;
+}
+
+// A fresh machine on the headless backend, as kaldo starts with an argument.
+inline void StartMachine() {
+    InitDos();
+    const char* argv[] = {"kaldo", "NOTITLE"};
+    SetDosProgram("KALDO.EXE", 2, argv);
+    InitClock();
+    InitVideo();
+    InitKeyboard();
+    InitMouse();
+    InitSpeaker();
+    // An hour of nothing: the editor never runs out of input while measured.
+    std::vector<ScriptCommand> commands(2);
+    std::string error;
+    ParseScriptLine("wait 3600000", 1, commands[0], error);
+    ParseScriptLine("wait 1", 2, commands[1], error);
+    StartHeadlessScript(commands);
+    ActiveBackend = BackendKind::Headless;
+}
+
+// The editor started once for the redraw and pick benchmarks.
+inline bool StartEditor(benchmark::State& state) {
+    static bool started = false;
+    if (!PrepareDrive(state)) {
+        return false;
+    }
+    if (!started) {
+        StartMachine();
+        InitEditorUnits();
+        StartUp();
+        started = true;
+    }
+    return true;
+}
+
+#endif
