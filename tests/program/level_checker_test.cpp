@@ -399,10 +399,14 @@ TEST_F(LevelCheckerTest, TexturesTooShortToTile) {
     }
     // The upper wall of the joined rooms, and the left middle of its opening.
     NewLevel();
+    // Opening 40 high, upper wall 72: a 32 texture tiles neither.
+    int shorter = MarkedTexture(false, 32);
+    ASSERT_GT(shorter, 0);
+    const std::string name32 = TextureTable[shorter].name;
     Joined j = JoinedRooms(16, 56);
-    j.shared->rightSide->upperTexture = name;
+    j.shared->rightSide->upperTexture = name32;
     j.shared->rightSide->lowerTexture = DefaultLower;
-    j.shared->leftSide->middleTexture = name;
+    j.shared->leftSide->middleTexture = name32;
     RunCheck({Next, Fix});
     ASSERT_EQ(Seen.size(), 2u);
     EXPECT_EQ(Seen[0].question.text,
@@ -410,7 +414,7 @@ TEST_F(LevelCheckerTest, TexturesTooShortToTile) {
     EXPECT_EQ(Seen[1].question.text,
               "The selected line(s) right side upper|textures are too short to tile vertically.");
     EXPECT_EQ(j.shared->rightSide->upperTexture, DefaultUpper);
-    EXPECT_EQ(j.shared->leftSide->middleTexture, name);
+    EXPECT_EQ(j.shared->leftSide->middleTexture, name32);
     EXPECT_EQ(LastCheckerReport,
               "Bugs were detected that were not fixed.|The level still contains bugs.");
 }
@@ -425,6 +429,7 @@ TEST_F(LevelCheckerTest, LongLinesSplit) {
     EXPECT_TRUE(Seen.empty());
 
     NewLevel();
+    Preferences.switches[LongLinesCheckOn] = 1;
     CleanRoom(0, 0, 2048, 1500);
     RunCheck({Fix});
     ASSERT_EQ(Seen.size(), 1u);
@@ -462,6 +467,7 @@ TEST_F(LevelCheckerTest, TriggerChecks) {
 
     // A sector tag no line has (666 and 667 are the bosses' and pass).
     NewLevel();
+    Preferences.switches[TriggerChecksOn] = 1;
     r = CleanRoom();
     TestRoom boss = BuildTestRoom(512, 0, 768, 256);
     boss.sector->tag = 666;
@@ -481,6 +487,7 @@ TEST_F(LevelCheckerTest, TriggerChecks) {
 
     // Actions that need a tag: a walk-over door, not a manual door or an exit.
     NewLevel();
+    Preferences.switches[TriggerChecksOn] = 1;
     r = CleanRoom();
     r.room.walls[0]->typeIndex = LineTypeWithNumber(2);  // W1 open door, stay open
     r.room.walls[1]->typeIndex = LineTypeWithNumber(1);  // DR manual door
@@ -495,6 +502,7 @@ TEST_F(LevelCheckerTest, TriggerChecks) {
 
     // A tag on a line without action: no fix, so the bug stays.
     NewLevel();
+    Preferences.switches[TriggerChecksOn] = 1;
     r = CleanRoom();
     r.room.walls[3]->tag = 3;
     r.room.sector->tag = 3;
@@ -577,6 +585,7 @@ TEST_F(LevelCheckerTest, DeathmatchStartsAndExits) {
     };
     for (const Case& c : cases) {
         NewLevel();
+        Preferences.switches[DeathmatchCheckOn] = 1;
         CleanRoom();
         for (int k = 0; k < c.starts; k++) {
             CreateThing(int16_t(32 + 32 * k), 32, 0, ThingTypeIndex(11), 7);
@@ -608,6 +617,7 @@ TEST_F(LevelCheckerTest, DeathmatchStartsAndExits) {
     };
     for (const ExitCase& c : exits) {
         NewLevel();
+        Preferences.switches[ExitCheckOn] = 1;
         Room r = CleanRoom();
         CurrentLevelName = c.level;
         if (c.thingType != 0) {
