@@ -173,11 +173,11 @@ void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug)
 }
 
 bool AskChecker(int step, const std::string& title, const std::string& text,
-                const std::string& topic, const std::string& fixLabel) {
+                const std::string& topic, const std::string& fixLabel, int findings) {
     LastCheckerQuestion = CheckerQuestion{title, text, topic, fixLabel};
     CheckerQuestionCount++;
     if (step >= 1 && step <= 30) {
-        CheckerStepFindings[step]++;
+        CheckerStepFindings[step] += findings;
     }
     bool fix = false;
     bool goOn =
@@ -193,7 +193,7 @@ bool AskAboutLines(int step, const std::vector<LineDef*>& lines, const std::stri
     if (fixLabel.empty() && countsAsBug) {
         AllBugsFixed = false;
     }
-    bool goOn = AskChecker(step, title, text, topic, fixLabel);
+    bool goOn = AskChecker(step, title, text, topic, fixLabel, int(lines.size()));
     if (!fixLabel.empty() && !FixChosen && countsAsBug) {
         AllBugsFixed = false;
     }
@@ -211,9 +211,9 @@ bool EndLineStep(bool goOn, bool fixApplied) {
 }
 
 void ShowCheckerNotice(int step, const std::string& title, const std::string& text,
-                       const std::string& button) {
+                       const std::string& button, int findings) {
     LastCheckerNotice = text;
-    CheckerStepFindings[step]++;
+    CheckerStepFindings[step] += findings;
     RequestBackgroundSave();
     SetNormalCursor();
     ShowMessageBox(title, text, button);
@@ -253,12 +253,12 @@ bool CheckUnusedSides(bool report) {
     list.pop_back();
     MarkCheckerFix();
     if (!report) {
-        ShowCheckerNotice(1, "Side Error", "I killed some rogue sides.", " OK ");
+        ShowCheckerNotice(1, "Side Error", "I killed some rogue sides.", " OK ", deleted);
         return true;
     }
     std::string text = "I have deleted " + std::to_string(deleted) + " side(s) that|" +
                        "weren't referenced. " + list;
-    return AskChecker(1, "Side Error", text.substr(0, 255), "bsides1", "");
+    return AskChecker(1, "Side Error", text.substr(0, 255), "bsides1", "", deleted);
 }
 
 bool CheckBogusSideSectors(bool report) {
@@ -287,7 +287,7 @@ bool CheckBogusSideSectors(bool report) {
     MarkCheckerFix();
     std::string text =
         "I have fixed " + std::to_string(lines.size()) + " side(s) that|referenced bogus sectors.";
-    bool goOn = AskChecker(2, "Side Error", text, "bsides2", "");
+    bool goOn = AskChecker(2, "Side Error", text, "bsides2", "", int(lines.size()));
     return EndLineStep(goOn, false);
 }
 
@@ -329,7 +329,7 @@ bool CheckOrphanSectors(bool report) {
         ShowCheckerNotice(4, " Sector Error ",
                           "I deleted " + std::to_string(deleted) + " sector(s) that|" +
                               "weren't attached to any lines.",
-                          " OK ");
+                          " OK ", deleted);
     }
     return true;
 }

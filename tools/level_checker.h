@@ -40,8 +40,9 @@ extern int CheckerQuestionCount;            // level_checker: questions asked si
 extern std::string LastCheckerNotice;
 extern std::string LastCheckerReport;
 extern std::string LastCheckerReportButton;
-// Question boxes asked in each step (1 ... 30) of the last run, plus one for
-// every plain repair box; index 0 unused. The scripted runs print them.
+// The objects each step (1 ... 30) of the last run reported (lines,
+// sectors, sides; 1 for a level-wide question and for a repair box that
+// gives no count); index 0 unused. The scripted runs print them.
 extern int CheckerStepFindings[31];
 
 // Full reset of the run state and the records above. Start-up and tests.
@@ -76,18 +77,18 @@ void DropFromSelections(void* record);
 // Hides the mouse, marks the level modified and shows the mouse. Every fix.
 void MarkCheckerFix();
 
-// A plain box of a repair step (counted in CheckerStepFindings[step]), with
+// A plain box of a repair step (findings added to CheckerStepFindings[step]), with
 // the normal cursor while it is up. Steps 1, 4 and 9.
 void ShowCheckerNotice(int step, const std::string& title, const std::string& text,
-                       const std::string& button);
+                       const std::string& button, int findings);
 // The line-step presentation: line mode, the lines as the Selection, zoom
 // onto their enlarged box, redraw, highlight and the info panel; then, when
 // countsAsBug, BugsFound := true. Steps of every checker unit.
 void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug);
-// Asks the question (counted in CheckerStepFindings[step]) and sets FixChosen;
-// true to go on. Every asking step.
+// Asks the question (findings added to CheckerStepFindings[step]) and sets
+// FixChosen; true to go on. Every asking step.
 bool AskChecker(int step, const std::string& title, const std::string& text,
-                const std::string& topic, const std::string& fixLabel);
+                const std::string& topic, const std::string& fixLabel, int findings = 1);
 // A whole line step up to the answer: nothing and true when lines is empty
 // (found false); else the presentation and the question. A step without a
 // fix clears AllBugsFixed before asking, one with a fix when the fix is not

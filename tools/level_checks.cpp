@@ -162,7 +162,7 @@ bool CheckUnusedSectorTags() {
     BugsFound = true;
     bool goOn = AskChecker(24, "Line Error",
                            "The selected sector(s) trigger numbers|are not used by any lines.",
-                           "btrig2", "Clear");
+                           "btrig2", "Clear", int(sectors.size()));
     if (FixChosen) {
         for (ObjectListNode* node = SectorSelection.head; node != nullptr; node = node->next) {
             static_cast<Sector*>(node->item)->tag = 0;

@@ -129,7 +129,7 @@ bool FixTwoSidedFlags(bool report) {
     if (changed > 0 && report) {
         MarkCheckerFix();
         ShowCheckerNotice(9, "Line Error", "I fixed the TWO-SIDED flag|on some lines.",
-                          "Hey, thanks!");
+                          "Hey, thanks!", changed);
     }
     return true;
 }
