@@ -146,8 +146,15 @@ void MarkCheckerFix() {
     ShowMouse();
 }
 
-// The map, the highlight and the info panel after the selection changed.
-static void RedrawWithSelection() {
+std::vector<LineDef*> SelectionLines() {
+    std::vector<LineDef*> lines;
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        lines.push_back(static_cast<LineDef*>(node->item));
+    }
+    return lines;
+}
+
+void RedrawWithSelection() {
     HideMouse();
     RedrawMap(EditMode);
     HighlightSelection(EditMode);

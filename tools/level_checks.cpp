@@ -51,14 +51,6 @@ static bool SwitchOn(PreferenceSwitch which) {
     return Preferences.switches[which] != 0;
 }
 
-static std::vector<LineDef*> SelectedLines() {
-    std::vector<LineDef*> lines;
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        lines.push_back(static_cast<LineDef*>(node->item));
-    }
-    return lines;
-}
-
 void SplitLongLine(LineDef* line) {
     if (LineLength(line) < 1024) {
         return;
@@ -88,7 +80,7 @@ bool CheckLongLines() {
                               "The selected line(s) are too long.|They should be less than 1024.",
                               "blong", "Split", true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             SplitLongLine(line);
         }
     }
@@ -116,7 +108,7 @@ bool CheckUnusedLineTags() {
                               "The selected line(s) trigger numbers|are not used by any sectors.",
                               "btrig", "Clear", true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             line->tag = 0;
         }
     }
@@ -153,12 +145,7 @@ bool CheckUnusedSectorTags() {
     MapBox box{};
     SelectionBounds(Selection, Selection.count, box);
     ZoomToBox(box.minX, box.minY, box.maxX, box.maxY);
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    FillPanel();
-    ShowChangeMarks(true);
-    ShowMouse();
+    RedrawWithSelection();
     BugsFound = true;
     bool goOn = AskChecker(24, "Line Error",
                            "The selected sector(s) trigger numbers|are not used by any lines.",
@@ -204,7 +191,7 @@ bool CheckActionWithoutTag() {
                               "The selected line(s) have actions|but do not have trigger numbers.",
                               "btrig", "Clear", true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             line->typeIndex = 1;
         }
     }

@@ -134,15 +134,6 @@ bool FixTwoSidedFlags(bool report) {
     return true;
 }
 
-// Walks the Selection's lines; the fixes below apply to each.
-static std::vector<LineDef*> SelectedLines() {
-    std::vector<LineDef*> lines;
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        lines.push_back(static_cast<LineDef*>(node->item));
-    }
-    return lines;
-}
-
 // One missing-texture or tiling step: presents the lines, asks, and on the
 // fix gives every listed line's part its default texture.
 static bool RunPartStep(int step, const std::vector<LineDef*>& lines, WallPart part,
@@ -153,7 +144,7 @@ static bool RunPartStep(int step, const std::vector<LineDef*>& lines, WallPart p
     }
     bool goOn = AskAboutLines(step, lines, "Line Error", text, topic, fixLabel, true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             std::string* texture = WallTexture(line, part);
             if (texture != nullptr) {
                 *texture = DefaultTexture(part);
@@ -194,7 +185,7 @@ bool CheckMissingMiddle() {
         AskAboutLines(10, lines, "Line Error", std::string(MissingIntro) + "middle textures.",
                       "bmiss", "Add Textures", true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             for (SideDef* side : {line->rightSide, line->leftSide}) {
                 if (side != nullptr && side->sector != nullptr &&
                     IsNoTexture(side->middleTexture)) {
@@ -254,7 +245,7 @@ bool CheckWindowOnSolid() {
                               "The selected lines have \"window\"|textures on solid areas.",
                               "bmiss", "New Textures", true);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             SideDef* only = OnlySectoredSide(line);
             if (only != nullptr && IsWindowTexture(only->middleTexture)) {
                 only->middleTexture = DefaultWall;
@@ -355,7 +346,7 @@ bool CheckTwoSidedMiddle() {
                               "The selected two-sided line(s) have|middle textures. (Warning only)",
                               "bwarn", "Clear", false);
     if (FixChosen) {
-        for (LineDef* line : SelectedLines()) {
+        for (LineDef* line : SelectionLines()) {
             for (SideDef* side : {line->rightSide, line->leftSide}) {
                 if (SolidMiddleOn(side)) {
                     side->middleTexture = PadName8("-");
