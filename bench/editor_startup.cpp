@@ -5,8 +5,14 @@
 // level load alone. The goals: the first frame well under 100 ms, a redraw
 // and a pick well inside one 60 Hz frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include "bench/editor_map12.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/editor_drive.h"
 #include "editor/edit_modes.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
@@ -44,7 +50,7 @@ void BM_EditorStartUpToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_EditorStartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMap12Alone(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     SetEditMode('N');
@@ -57,7 +63,7 @@ void BM_LoadMap12Alone(benchmark::State& state) {
 }
 
 void BM_RedrawMap12AtFit(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     ZoomToMap();
@@ -68,7 +74,7 @@ void BM_RedrawMap12AtFit(benchmark::State& state) {
 }
 
 void BM_HoverPickAtMouse(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     ZoomToMap();

@@ -4,7 +4,7 @@
 // a second for the check.
 #include <benchmark/benchmark.h>
 
-#include "bench/editor_map12.h"
+#include "bench/editor_drive.h"
 #include "editor/edit_modes.h"
 #include "level/level_store.h"
 #include "level/object_list.h"
@@ -29,7 +29,7 @@ bool LoadMap12() {
 }
 
 void BM_LoadMap12(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     for (auto _ : state) {
@@ -38,7 +38,7 @@ void BM_LoadMap12(benchmark::State& state) {
 }
 
 void BM_CheckMap12AnsweringNext(benchmark::State& state) {
-    if (!StartEditor(state)) {
+    if (!StartEditorOnce(state)) {
         return;
     }
     for (int k = 0; k <= 4; k++) {

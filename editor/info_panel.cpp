@@ -17,6 +17,7 @@ Rect PanelApplyButton{};
 Rect PanelTagButton{};
 Rect PanelTypeHoverArea{};
 Rect PanelTagHoverArea{};
+bool PanelPositionEdited[2] = {false, false};
 
 const ChangeMarkSet ChangeMarkFields[4] = {
     {0, {}},
@@ -30,7 +31,16 @@ void InitInfoPanel() {
     PanelTagButton = Rect{};
     PanelTypeHoverArea = Rect{};
     PanelTagHoverArea = Rect{};
+    PanelPositionEdited[0] = false;
+    PanelPositionEdited[1] = false;
 }
+
+// The tag fields hold five characters, so that -9999 shows whole; the field
+// starts just right of its icon and the "N" button stands between it and
+// the change mark.
+constexpr int TagFieldX = 30;
+constexpr uint8_t TagFieldWidth = 5;
+constexpr int TagButtonInset = 30;
 
 // Panel offsets to screen pixels; X2 is the panel's right edge itself.
 static int16_t PanelX(int dx) {
@@ -147,12 +157,13 @@ void LayoutLinePanel() {
     SetGraphTextStyle(DefaultFont, 1);
     NumberField(11, 33, 183, 6, LineTypeControlKind);
     Icon(17, 5, 179);
-    NumberField(12, 33, 211, 4, NumberControlKind);
+    NumberField(12, TagFieldX, 211, TagFieldWidth, NumberControlKind);
     Icon(16, 5, 207);
     MarkAt(11, 186);
     MarkAt(12, 214);
     PanelRectAt(PanelTypeHoverArea, PanelX(5), 179, PanelX(28), 202);
-    PanelRectAt(PanelTagButton, PanelRect.x2 - 34, 213, PanelRect.x2 - 21, 227);
+    PanelRectAt(PanelTagButton, PanelRect.x2 - TagButtonInset, 213,
+                PanelRect.x2 - TagButtonInset + 13, 227);
     DrawTagButton();
 
     SetGraphColour(BlackColour);
@@ -193,12 +204,13 @@ void LayoutSectorPanel() {
     NumberField(6, 33, 179, 6, SectorTypeControlKind);
     Icon(15, 5, 175);
     MarkAt(6, 182);
-    NumberField(7, 33, 219, 4, NumberControlKind);
+    NumberField(7, TagFieldX, 219, TagFieldWidth, NumberControlKind);
     Icon(16, 5, 215);
     MarkAt(7, 222);
     PanelRectAt(PanelTypeHoverArea, PanelX(5), 175, PanelX(28), 198);
     PanelRectAt(PanelTagHoverArea, PanelX(5), 215, PanelX(28), 238);
-    PanelRectAt(PanelTagButton, PanelRect.x2 - 34, 221, PanelRect.x2 - 21, 235);
+    PanelRectAt(PanelTagButton, PanelRect.x2 - TagButtonInset, 221,
+                PanelRect.x2 - TagButtonInset + 13, 235);
     DrawTagButton();
     MakeRect(PanelApplyButton, uint16_t(PanelX(25)), uint16_t(PanelRect.y2 - 65),
              uint16_t(PanelRect.x2 - 25), uint16_t(PanelRect.y2 - 45));
@@ -393,6 +405,8 @@ void FillPanel() {
     for (int k = 1; k <= PanelControlCapacity; k++) {
         PanelControls[k].Marked = 0;
     }
+    PanelPositionEdited[0] = false;
+    PanelPositionEdited[1] = false;
     SetGraphColour(BlackColour);
     SetGraphTextStyle(DefaultFont, 1);
     DrawPanelFrames();

@@ -23,10 +23,13 @@ extern Rect PanelApplyButton;   // info_panel: the "Set" button of the mode laid
 extern Rect PanelTagButton;     // info_panel: the "N" button beside the tag field (L, S)
 extern Rect PanelTypeHoverArea; // info_panel: the icon beside the type field (L, S, T)
 extern Rect PanelTagHoverArea;  // info_panel: the icon beside the sector tag field (S)
+// info_panel: [0] x, [1] y: the position field was changed since FillPanel
+// (vertex and thing panels); a relative move moves only along these axes.
+extern bool PanelPositionEdited[2];
 // info_panel: per mode in "VLST" order: V none; L 1, 3-6, 8-14; S 1-7; T 1, 5, 6, 14, 19.
 extern const ChangeMarkSet ChangeMarkFields[4];
 
-// Program start and tests: the four rectangles zero.
+// Program start and tests: the four rectangles zero, no position edited.
 void InitInfoPanel();
 
 // Layouts: each control of the mode built and drawn empty, with its captions,
@@ -42,7 +45,8 @@ void LayoutModePanel(char mode);
 
 // Loads the values of the first selected object of EditMode (in sector mode
 // the first of SectorSelection) into the controls and draws them; with
-// nothing selected only the empty frames. Clears every stored change mark.
+// nothing selected only the empty frames. Clears every stored change mark
+// and PanelPositionEdited.
 // Nothing while PanelHidden. The caller hides the mouse.
 void FillPanel();
 

@@ -26,6 +26,7 @@ uint8_t RunSkill = 0;
 int16_t PolygonCorners = 0;
 int16_t NewThingType = 0;
 uint16_t NewThingFlags = 0;
+int16_t NewThingAngle = 0;
 
 uint8_t VertexColour = 0;
 uint8_t SelectedVertexColour = 0;
@@ -74,6 +75,7 @@ void InitKaldoConfig() {
     PolygonCorners = 8;
     NewThingType = 1;
     NewThingFlags = 7;
+    NewThingAngle = 0;
     VertexColour = 10;
     SelectedVertexColour = 12;
     VertexOutlineColour = 14;

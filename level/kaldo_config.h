@@ -28,6 +28,7 @@ extern uint8_t RunSkill;              // skill passed to the game, 1..5
 extern int16_t PolygonCorners;        // corners of the polygon template, 3..64
 extern int16_t NewThingType;          // 1-based ThingTypeTable index of new things
 extern uint16_t NewThingFlags;        // flags of new things; 7 = all three skills
+extern int16_t NewThingAngle;         // angle of new things, degrees; 0 at start
 
 // Colours by edit mode (palette numbers, normally 0..15).
 extern uint8_t VertexColour;

@@ -1,12 +1,17 @@
 #include "editor/program/editor_commands.h"
 
+#include "editor/clipboard.h"
+#include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
+#include "editor/panel_editing.h"
+#include "editor/picking.h"
 #include "editor/screen_layout.h"
+#include "editor/scrolling_selection.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
 #include "level/kaldo_ini.h"
@@ -73,15 +78,15 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandToggleFilter, "use the thing filter", true},
     {CommandEditFilter, "set the thing filter", true},
     {CommandWhy, "why", true},
-    {CommandCut, "cut", false},
-    {CommandCopy, "copy", false},
-    {CommandPaste, "paste", false},
-    {CommandScroll, "scroll", false},
-    {CommandToggleSelection, "shift-toggle", false},
-    {CommandRubberBand, "rubber band", false},
-    {CommandDrag, "drag", false},
+    {CommandCut, "cut", true},
+    {CommandCopy, "copy", true},
+    {CommandPaste, "paste", true},
+    {CommandScroll, "scroll", true},
+    {CommandToggleSelection, "shift-toggle", true},
+    {CommandRubberBand, "rubber band", true},
+    {CommandDrag, "drag", true},
     {CommandCreate, "create", false},
-    {CommandEditPanelField, "edit a panel field", false},
+    {CommandEditPanelField, "edit a panel field", true},
     {CommandJoinVertices, "join vertices", false},
     {CommandSplitLines, "split lines", false},
     {CommandOrderLines, "order line numbers", false},
@@ -209,7 +214,27 @@ static void ShowHelpContents() {
     PopHelpTopic();
 }
 
-static void RunLiveCommand(const CommandRequest& request) {
+// The drag of the edit mode the click was made in.
+static void DragInMode(char mode) {
+    switch (mode) {
+    case 'V':
+        DragVertices();
+        break;
+    case 'L':
+        DragLines();
+        break;
+    case 'S':
+        DragSectors();
+        break;
+    case 'T':
+        DragThings();
+        break;
+    default:
+        break;
+    }
+}
+
+static void RunLiveCommand(const CommandRequest& request, const std::string& keyName) {
     int argument = request.argument;
     switch (request.command) {
     case CommandExitAsking:
@@ -244,6 +269,9 @@ static void RunLiveCommand(const CommandRequest& request) {
         break;
     case CommandSelectThingsInSectors:
         SelectThingsInSelectedSectors();
+        break;
+    case CommandEditPanelField:
+        EditPanelFieldAtMouse();
         break;
     case CommandZoomIn:
         for (int k = 0; k < argument; k++) {
@@ -339,6 +367,31 @@ static void RunLiveCommand(const CommandRequest& request) {
     case CommandWhy:
         ReportError("Why?", "How the hell should I know?", " Hmmm? ");
         break;
+    case CommandCut:
+        CutSelection();
+        break;
+    case CommandCopy:
+        CopySelection();
+        break;
+    case CommandPaste:
+        PasteCopyBuffer();
+        break;
+    case CommandScroll:
+        ScrollByKey(keyName);
+        break;
+    case CommandToggleSelection:
+        if (HoverObject != nullptr) {
+            ToggleSelection(HoverObject);
+        }
+        break;
+    case CommandRubberBand:
+        RubberBandSelect();
+        break;
+    case CommandDrag:
+        if (HoverObject != nullptr) {
+            DragInMode(char(argument));
+        }
+        break;
     case CommandAutoDoor:
         AutoDoor();
         break;
@@ -360,7 +413,6 @@ static void RunLiveCommand(const CommandRequest& request) {
 }
 
 void RunEditorCommand(const CommandRequest& request, const std::string& keyName) {
-    (void)keyName;
     if (request.command == CommandNone) {
         return;
     }
@@ -368,5 +420,5 @@ void RunEditorCommand(const CommandRequest& request, const std::string& keyName)
         ErrorBeep();
         return;
     }
-    RunLiveCommand(request);
+    RunLiveCommand(request, keyName);
 }

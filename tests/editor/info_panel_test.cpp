@@ -125,7 +125,7 @@ TEST_F(InfoPanelTest, EachModeShowsTheFirstSelectedObject) {
     EXPECT_EQ(PanelControls[17].Kind, InvertedToggleKind);
     EXPECT_GT(FieldInk(8), 0);
     EXPECT_GT(FieldInk(11), 0);
-    EXPECT_EQ(PanelTagButton.x1, PanelRect.x2 - 34);
+    EXPECT_EQ(PanelTagButton.x1, PanelRect.x2 - 30);
     EXPECT_EQ(PanelApplyButton.x2, PanelRect.x2 - 7);
     EXPECT_EQ(PanelApplyButton.y1, PanelRect.y2 - 53);
     SaveMapShot("info_panel_line.png");

@@ -1,8 +1,9 @@
-// The editor's default set-up with freedoom2 MAP12 as the last file, and
-// the editor started on it in this process on the headless backend, for the
-// benchmarks of the running editor.
-#ifndef KALDO_BENCH_EDITOR_MAP12_H
-#define KALDO_BENCH_EDITOR_MAP12_H
+// The editor's drive for the benchmarks that run the editor itself in their
+// process: the default set-up with freedoom2 MAP12 as the last file, a
+// fresh headless machine as kaldo starts with an argument, and the editor
+// started on them.
+#ifndef KALDO_BENCH_EDITOR_DRIVE_H
+#define KALDO_BENCH_EDITOR_DRIVE_H
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -85,8 +86,9 @@ inline void StartMachine() {
     ActiveBackend = BackendKind::Headless;
 }
 
-// The editor started once for the redraw and pick benchmarks.
-inline bool StartEditor(benchmark::State& state) {
+// The editor started once in the program on the drive above (the benchmarks
+// after the first share it); false, the benchmark skipped, without the drive.
+inline bool StartEditorOnce(benchmark::State& state) {
     static bool started = false;
     if (!PrepareDrive(state)) {
         return false;
