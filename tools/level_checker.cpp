@@ -1,5 +1,6 @@
 #include "tools/level_checker.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "editor/edit_modes.h"
@@ -432,11 +433,29 @@ static bool SectorBoundaryClosed(Sector* sector, PtrList& lines, const MapBox& m
 bool CheckSectorClosed() {
     MapBox mapBox{0, 0, 0, 0};
     MapExtent(mapBox);
+    // Every sector's lines in line order, gathered in one walk (as
+    // AddSectorLinesToPtrList gives them one sector at a time).
+    std::unordered_map<const Sector*, std::vector<LineDef*>> linesOfSector;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        const Sector* right = line->rightSide != nullptr ? line->rightSide->sector : nullptr;
+        const Sector* left = line->leftSide != nullptr ? line->leftSide->sector : nullptr;
+        if (right != nullptr) {
+            linesOfSector[right].push_back(line);
+        }
+        if (left != nullptr && left != right) {
+            linesOfSector[left].push_back(line);
+        }
+    }
     for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
         PtrList lines;
         InitPtrList(lines);
         MapBox box{};
-        AddSectorLinesToPtrList(sector, lines, box);
+        bool first = true;
+        for (LineDef* line : linesOfSector[sector]) {
+            AppendPtr(lines, line);
+            IncludeVertexInBox(first, line->startVertex, box);
+            IncludeVertexInBox(first, line->endVertex, box);
+        }
         if (SectorBoundaryClosed(sector, lines, mapBox)) {
             ClearPtrList(lines);
             continue;
