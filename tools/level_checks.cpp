@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "editor/edit_modes.h"
-#include "editor/info_panel.h"
-#include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"
 #include "editor/screen_layout.h"
@@ -17,7 +15,6 @@
 #include "level/preferences.h"
 #include "level/type_tables.h"
 #include "tools/level_checker.h"
-#include "ui/mouse_unit.h"
 
 int16_t LineActionNumber(const LineDef* line) {
     if (line->typeIndex < 1 || line->typeIndex > LineTypeCount) {
