@@ -23,4 +23,4 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   export KALDO_VIDEO=${KALDO_VIDEO:-terminal}
   exec "$build_dir/setup" "$@"
 fi
-exec "$build_dir/kaldo" "$@"
+exec "$build_dir/kaldo-launch" "$@"

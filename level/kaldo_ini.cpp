@@ -73,8 +73,7 @@ static void ReadThingViews(const std::string& value) {
     }
 }
 
-void LoadIni() {
-    std::vector<std::string> lines = ReadSettingsFile(KaldoIniPath());
+void ApplyIniLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         if (line.find('=') == std::string::npos) {
             continue;
@@ -106,6 +105,10 @@ void LoadIni() {
     }
     ThingViewMode = ThingViews[0];
     IwadPath = GameMainWadPath(Game == "1" ? 1 : 2);
+}
+
+void LoadIni() {
+    ApplyIniLines(ReadSettingsFile(KaldoIniPath()));
     CreateEmptyFile(KaldoPathFile("kdquit.bat"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern std::string Game;            // "1" Doom, "2" Doom II
 extern std::string DoomVersion;     // "1.666+" or "<1.666"
@@ -32,6 +33,11 @@ std::string KaldoPathFile(const std::string& name);
 // "\doom2.wad"); a path that already ends in "\" (a drive's root) gets no
 // second one. LoadIni and the game-data compiler.
 std::string GameMainWadPath(int game);
+
+// Takes the settings from the lines of KALDO.INI (keys in exact case, the
+// later of two equal keys wins) and sets ThingViewMode and IwadPath. LoadIni,
+// and the launcher, which reads the file without emptying kdquit.bat.
+void ApplyIniLines(const std::vector<std::string>& lines);
 
 // Reads KALDO.INI (keys in exact case, the later of two equal keys wins),
 // sets ThingViewMode and IwadPath, then empties kdquit.bat in the KALDO path.

@@ -23,7 +23,7 @@ void ClearPlaceMarks() {
 
 std::string InfFileName(const std::string& wadPath) {
     std::string name = FileNamePart(wadPath);
-    std::size_t dot = name.find('.');
+    std::size_t dot = name.rfind('.');
     std::string infName;
     if (dot == std::string::npos) {
         infName = name.substr(0, 8) + ".INF";
@@ -236,4 +236,9 @@ void CopyInf(const std::string& oldWadPath, const std::string& newWadPath) {
         return;
     }
     WriteFileReplacing(InfFileName(newWadPath), ReadWholeFile(oldInf));
+}
+
+std::string ExtraFileLocation(const std::string& word, const std::string& wadPath) {
+    bool anchored = (word.size() >= 2 && word[1] == ':') || (!word.empty() && word[0] == '\\');
+    return anchored ? word : JoinDosPath(DirectoryPart(wadPath), word);
 }

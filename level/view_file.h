@@ -15,7 +15,8 @@ extern std::string ExtraFiles;
 void InitViewFile();
 
 // The view file's DOS path for a WAD path: its directory, the file-name part
-// up to and including its first "." (or its first 8 characters and "."), "INF".
+// up to and including its last "." (or its first 8 characters and "."), "INF",
+// so no two WADs of one directory share a view file.
 std::string InfFileName(const std::string& wadPath);
 
 // Writes the view file of wadPath from the current view, grid, snap,
@@ -44,6 +45,11 @@ void ClearPlaceMarks();
 // "\"-separated 8.3 components of letters, digits, "_", "-" and "~" ("." and ".."
 // allowed as directories).
 bool IsHandOverFileName(const std::string& word);
+
+// Where an ExtraFiles word lies: the word itself when it names a drive or
+// begins at a root, else the word in the directory of wadPath, beside the
+// view file that named it. The play command and the launcher.
+std::string ExtraFileLocation(const std::string& word, const std::string& wadPath);
 
 // The key and the value of a view-file line, as SettingKey and SettingValue.
 inline std::string InfKey(const std::string& line) {

@@ -671,6 +671,12 @@ uint16_t DosCreateFile(const std::string& path, int16_t* handle) {
         }
         host_path = JoinHost(host_dir, existing.host_name);
     } else {
+        // A folder without its owner's write bit takes no new files, for
+        // root as for anyone (as files without it are read-only).
+        struct stat folder;
+        if (stat(host_dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) {
+            return DosAccessDenied;
+        }
         host_path = JoinHost(host_dir, GivenName(parsed));
     }
     return OpenHostFile(host_path, O_RDWR | O_CREAT | O_TRUNC, DosOpenReadWrite, handle);
@@ -1058,4 +1064,28 @@ std::string DosDriveHostFolder(uint8_t drive) {
         return "";
     }
     return Drives[drive == 0 ? CurrentDriveIndex : drive - 1].host_root;
+}
+
+uint16_t DosHostPath(const std::string& path, std::string* host_path) {
+    DosParsedPath parsed;
+    std::string host_dir;
+    host_path->clear();
+    uint16_t error = ResolveParent(path, false, &parsed, &host_dir);
+    if (error != DosOk) {
+        return error;
+    }
+    if (parsed.last.empty()) {
+        *host_path = host_dir;
+        return DosOk;
+    }
+    if (!parsed.last_valid) {
+        return DosPathNotFound;
+    }
+    DosHostEntry entry;
+    if (FindDosHostEntry(host_dir, parsed.last_upper, &entry)) {
+        *host_path = JoinHost(host_dir, entry.host_name);
+    } else {
+        *host_path = JoinHost(host_dir, GivenName(parsed));
+    }
+    return DosOk;
 }

@@ -98,7 +98,8 @@ std::string DosArgument(int index);
 // Files. Handles are those DosCreateFile and DosOpenFile gave out.
 // Creates the file (empties it when it exists) and opens it for reading and
 // writing; a new host file takes the name's case as given. 3 bad path or name,
-// 5 a directory or read-only file of that name, 4 no free handle.
+// 5 a directory or read-only file of that name, or a new file in a host
+// folder without its owner's write bit (also for root), 4 no free handle.
 uint16_t DosCreateFile(const std::string& path, int16_t* handle);
 // Opens an existing file in DosOpenRead, DosOpenWrite or DosOpenReadWrite mode.
 // 2 no such file, 3 bad path, 5 a directory, or writing to a read-only file.
@@ -178,5 +179,11 @@ DosVersionNumber DosVersion();
 
 // The host folder a present drive stands for (for messages and tests); empty when absent.
 std::string DosDriveHostFolder(uint8_t drive);
+
+// The host path a DOS path stands for, for handing a file to a host program
+// (the launcher's node builder and game): an existing entry's host name, or
+// for a name not there yet the host name DosCreateFile would give it; a
+// directory path gives its folder. 3 bad path or name, or an absent drive.
+uint16_t DosHostPath(const std::string& path, std::string* host_path);
 
 #endif

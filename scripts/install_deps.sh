@@ -4,7 +4,7 @@
 # names what is missing and fails.
 set -u
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
-          freedoom zdbsp xvfb xdotool imagemagick tmux clang)
+          freedoom zdbsp chocolate-doom xvfb xdotool imagemagick tmux clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

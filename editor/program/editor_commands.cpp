@@ -4,6 +4,8 @@
 #include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/exit_and_run.h"
+#include "editor/file_commands.h"
+#include "editor/game_switch.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
@@ -36,16 +38,16 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandNone, "none", false},
     {CommandExitAsking, "exit, asking", true},
     {CommandExitIfModified, "exit, asking when modified", true},
-    {CommandQuickSave, "quick save", false},
-    {CommandOpenFile, "open a file", false},
-    {CommandReloadFile, "reload the file", false},
-    {CommandOpenMap, "open a map of the file", false},
-    {CommandNewLevel, "new level", false},
-    {CommandSave, "save", false},
-    {CommandSaveAs, "save as", false},
-    {CommandRunInDoom, "run in the game", false},
-    {CommandSwitchGame, "switch game", false},
-    {CommandAbout, "about box", false},
+    {CommandQuickSave, "quick save", true},
+    {CommandOpenFile, "open a file", true},
+    {CommandReloadFile, "reload the file", true},
+    {CommandOpenMap, "open a map of the file", true},
+    {CommandNewLevel, "new level", true},
+    {CommandSave, "save", true},
+    {CommandSaveAs, "save as", true},
+    {CommandRunInDoom, "run in the game", true},
+    {CommandSwitchGame, "switch game", true},
+    {CommandAbout, "about box", true},
     {CommandPreferences, "preferences", true},
     {CommandHelp, "help", true},
     {CommandInformation, "information", true},
@@ -242,6 +244,42 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandExitIfModified:
         ExitToDos(false);
+        break;
+    case CommandQuickSave:
+        QuickSave();
+        break;
+    case CommandOpenFile:
+        OpenOrReload(false);
+        break;
+    case CommandReloadFile:
+        if (!IsUntitledFile(CurrentFileName)) {
+            OpenOrReload(true);
+        }
+        break;
+    case CommandOpenMap:
+        OpenMap();
+        break;
+    case CommandNewLevel:
+        StartNewLevel();
+        break;
+    case CommandSave:
+        Save();
+        break;
+    case CommandSaveAs:
+        SaveAs();
+        break;
+    case CommandRunInDoom:
+        RunInDoom();
+        break;
+    case CommandSwitchGame:
+        // The check mark moves to the chosen game first; a refused switch
+        // puts it back.
+        SetMenuItemChecked(MenuIds.iconMenu, MenuIds.doom, argument == 1);
+        SetMenuItemChecked(MenuIds.iconMenu, MenuIds.doom2, argument == 2);
+        SwitchGame(argument);
+        break;
+    case CommandAbout:
+        ShowAboutBox();
         break;
     case CommandPreferences:
         EditPreferences();

@@ -1,6 +1,7 @@
 #include "editor/program/editor_startup.h"
 
 #include "editor/edit_modes.h"
+#include "editor/file_commands.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
@@ -251,40 +252,6 @@ static void UseDefaultGridAndSnap() {
     SnapSize = DefaultSnapSize;
     UpdateGridMenuChecks();
     ExtraFiles = "";
-}
-
-void SetUpNewLevel() {
-    SetEditMode('N');
-    FreeLevel();
-    ResetLevel();
-    ViewCenterX = 0;
-    ViewCenterY = 0;
-    SetZoomLevel(-8);
-    GridSize = DefaultGridSize;
-    SnapSize = DefaultSnapSize;
-    UseGrid = true;
-    UseSnap = true;
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, true);
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, true);
-    UpdateGridMenuChecks();
-    ClearLevelModified();
-    NewThingType = 1;
-    NewThingFlags = 7;
-    ClearPlaceMarks();
-    ClearMapPresence();
-    if (Game == "1") {
-        MapsPresentDoom[2][1] = true;
-        CurrentLevelName = "E2M1";
-    } else {
-        MapsPresentDoom2[1] = true;
-        CurrentLevelName = "MAP01";
-    }
-    MapsInFile = 1;
-    ExtraFiles = "";
-    CurrentFileName = "UNTITLED.WAD";
-    ThingFilter.on = false;
-    SetMenuItemChecked(MenuIds.viewMenu, MenuIds.useFilter, false);
-    SetEditMode('V');
 }
 
 // The view file of the current file, the zoom following its steps; without

@@ -36,8 +36,4 @@ void LoadEditorData();
 // and changes to the KALDO path. RunProgram, once after the main loop.
 void ShutDown();
 
-// An empty untitled level (MAP01 or E2M1) with the default view, grid and
-// snap, in vertex mode; no question. Start-up when the last file cannot be read.
-void SetUpNewLevel();
-
 #endif

@@ -9,7 +9,8 @@
 //             the freedoom WADs as the games' main WADs, WADS\MAP01.WAD and
 //             both games compiled; skipped without freedoom), "stdout TEXT"
 //             (a line the program must print), "copy FROM TO" and "remove PATH"
-//             (files of drive C copied or removed before the run)
+//             (files of drive C copied or removed before the run),
+//             "readonly PATH" (a folder of drive C without write bits for the run)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
@@ -24,6 +25,7 @@
 #include "platform/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,7 @@ struct E2eCase {
     std::string drive;
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> removals;
+    std::vector<std::string> readOnly;
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -91,6 +94,8 @@ E2eCase ReadCase(const fs::path& file) {
             result.copies.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
         } else if (word == "remove") {
             result.removals.push_back(rest);
+        } else if (word == "readonly") {
+            result.readOnly.push_back(rest);
         } else if (!word.empty() && word[0] != '#') {
             ADD_FAILURE() << file << ": unknown line " << line;
         }
@@ -273,6 +278,9 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     for (const std::string& path : spec.removals) {
         fs::remove(drive / path);
     }
+    for (const std::string& path : spec.readOnly) {
+        chmod((drive / path).c_str(), 0555);
+    }
     fs::create_directories(drive / spec.cwd);
     std::string script = ReadFileBytes(caseDir / "script");
     ReplaceAll(script, "@OUT@", out.string());
@@ -284,6 +292,9 @@ TEST_P(E2eRun, ProducesWhatItMust) {
     environment.insert(environment.end(), spec.environment.begin(), spec.environment.end());
     fs::path program = fs::path(KALDO_OUTPUT_DIR) / spec.program;
     int code = RunProgram(program, drive / spec.cwd, environment, spec.arguments, work / "output");
+    for (const std::string& path : spec.readOnly) {
+        chmod((drive / path).c_str(), 0755);
+    }
     EXPECT_EQ(code, spec.exitCode) << "standard error: " << ReadFileBytes(work / "output.err");
     std::string printed = ReadFileBytes(work / "output");
     for (const std::string& line : spec.output) {

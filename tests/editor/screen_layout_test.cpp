@@ -1,8 +1,8 @@
 #include "editor/screen_layout.h"
 
 #include "../ui/dialog_test_support.h"
-#include "editor_screen_support.h"
 #include "editor/map_view.h"
+#include "editor_screen_support.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"

@@ -15,7 +15,9 @@ TEST_F(ViewFileTest, InfFileNames) {
         {"C:\\DOOM\\E1.WAD", "C:\\DOOM\\E1.INF"},
         {"C:\\DOOM\\MYLEVEL", "C:\\DOOM\\MYLEVEL.INF"},
         {"C:\\DOOM\\LONGERNAME", "C:\\DOOM\\LONGERNA.INF"},
-        {"C:\\DOOM\\A.B.WAD", "C:\\DOOM\\A.INF"},
+        // The whole base name: a.b.wad and a.c.wad keep views of their own.
+        {"C:\\DOOM\\A.B.WAD", "C:\\DOOM\\A.B.INF"},
+        {"C:\\DOOM\\A.C.WAD", "C:\\DOOM\\A.C.INF"},
         {"MAP.WAD", "MAP.INF"},
         {"C:\\E1.WAD", "C:\\E1.INF"},
         {"\\E1.WAD", "\\E1.INF"},

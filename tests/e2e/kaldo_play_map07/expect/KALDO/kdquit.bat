@@ -1,0 +1,1 @@
+runwad C:\GAMES\DOOM2 C:\KALDO params 0 doom2
