@@ -21,13 +21,16 @@
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
+#include "ui/message_boxes.h"
+#include "ui/saved_regions.h"
 
 #include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
-enum Answer { Next, Cancel, Fix };
+// Fix by INSERT; FixClick by a click on the fix button at ClickX, ClickY.
+enum Answer { Next, Cancel, Fix, FixClick };
 
 // One question as it was shown.
 struct SeenQuestion {
@@ -50,6 +53,9 @@ inline std::string NoticeSeen;
 inline std::string CleanupSeen;
 inline int ToolButtonPixelInBox = -1; // the corner of tool button 5 while the last plain box was up
 inline IdleRoutine KeptIdleHook = nullptr;
+inline int ClickX = 0;
+inline int ClickY = 0;
+inline bool ClickPending = false; // a click is being played; keys wait for the report
 
 inline std::vector<void*> Items(const ObjectList& list) {
     std::vector<void*> items;
@@ -67,6 +73,10 @@ inline void AnswerCheckerIdle() {
     if (KeyWaiting()) {
         return;
     }
+    if (ClickPending && LastCheckerReport.empty() && CheckerQuestionCount == QuestionsAnswered) {
+        return;
+    }
+    ClickPending = false;
     if (CheckerQuestionCount > QuestionsAnswered) {
         QuestionsAnswered = CheckerQuestionCount;
         Seen.push_back({LastCheckerQuestion, HelpTopic, HelpFileName, EditMode, Items(Selection),
@@ -75,6 +85,13 @@ inline void AnswerCheckerIdle() {
         if (!PendingAnswers.empty()) {
             answer = PendingAnswers.front();
             PendingAnswers.pop_front();
+        }
+        if (answer == FixClick) {
+            ClickPending = true;
+            StartDialogScript("wait 50\nmove " + std::to_string(ClickX) + " " +
+                              std::to_string(ClickY) +
+                              "\ndown left\nwait 50\nup left\nwait 3600000\nwait 1");
+            return;
         }
         StoreKeyWord(answer == Next ? 0x1C0D : answer == Cancel ? 0x011B : 0x5200);
         return;
@@ -102,6 +119,7 @@ inline void StartAnswers(std::vector<Answer> answers, Answer whenOut = Next) {
     NoticeSeen.clear();
     CleanupSeen.clear();
     ToolButtonPixelInBox = -1;
+    ClickPending = false;
     KeptIdleHook = IdleHook;
     SetIdleHook(AnswerCheckerIdle);
 }
@@ -154,6 +172,20 @@ inline int MarkedTexture(bool window, int16_t height) {
         }
     }
     return 0;
+}
+
+// Aims the click of FixClick at the middle of the fix button of the question
+// box with this title, text and fix label, laid out as the box lays it out.
+inline void AimAtFixButton(const std::string& title, const std::string& text,
+                           const std::string& label) {
+    uint16_t x1 = 15, y1 = 15, x2 = 0, y2 = 0;
+    RequestBackgroundSave();
+    DrawMessageWindow(title, text, 30, true, x1, y1, x2, y2);
+    Rect fix{};
+    DrawButton(label, x1 + 10, y2 - 30, fix);
+    RestoreBackground();
+    ClickX = (fix.x1 + fix.x2) / 2;
+    ClickY = (fix.y1 + fix.y2) / 2;
 }
 
 inline int16_t LineTypeWithNumber(int number) {

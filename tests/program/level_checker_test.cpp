@@ -263,6 +263,21 @@ TEST_F(LevelCheckerTest, MissingMiddleFixedByInsert) {
     EXPECT_EQ(LastCheckerReport, "Bugs were detected and fixed.|The level now looks fine.");
 }
 
+TEST_F(LevelCheckerTest, MissingMiddleFixedByItsButton) {
+    if (!started_) {
+        return;
+    }
+    Room r = CleanRoom();
+    r.room.walls[1]->rightSide->middleTexture = TestName8("-");
+    const std::string text = "   The selected line(s) do not have   |middle textures.";
+    AimAtFixButton("Line Error", text, "Add Textures");
+    RunCheck({FixClick});
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].question.text, text);
+    EXPECT_EQ(r.room.walls[1]->rightSide->middleTexture, DefaultWall);
+    EXPECT_EQ(LastCheckerReport, "Bugs were detected and fixed.|The level now looks fine.");
+}
+
 // Two rooms joined by the two-sided line from (256, 256) down to (256, 0):
 // its right side faces room a (floor 0, ceiling 128), its left side room b.
 struct Joined {
