@@ -24,7 +24,6 @@
 bool BugsFound = false;
 bool AllBugsFixed = true;
 bool FixChosen = false;
-bool CheckerActive = false;
 CheckerQuestion LastCheckerQuestion;
 int CheckerQuestionCount = 0;
 std::string LastCheckerNotice;
@@ -36,7 +35,6 @@ void InitLevelChecker() {
     BugsFound = false;
     AllBugsFixed = true;
     FixChosen = false;
-    CheckerActive = false;
     LastCheckerQuestion = CheckerQuestion{};
     CheckerQuestionCount = 0;
     LastCheckerNotice.clear();
@@ -532,7 +530,6 @@ static bool RunCheckerSteps() {
 
 void CheckLevel() {
     SetHelpFile(KaldoPathFile("errors.dat"));
-    CheckerActive = true;
     SetBusyCursor();
     ClearAllSelections(EditMode);
     BugsFound = false;
@@ -546,7 +543,6 @@ void CheckLevel() {
     bool finished = RunCheckerSteps();
     SetNormalCursor();
     SetHelpFile(KaldoPathFile("help.dat"));
-    CheckerActive = false;
     HideMouse();
     RedrawMap(EditMode);
     if (!finished) {

@@ -24,7 +24,6 @@
 extern bool BugsFound;     // level_checker: a step reported a fault through the question box
 extern bool AllBugsFixed;  // level_checker: true at the start; false once a fault is left unfixed
 extern bool FixChosen;     // level_checker: the last question was answered with the step's fix
-extern bool CheckerActive; // level_checker: a run is going on (errors.dat is the help file)
 
 // What the last question asked, for the tests and the scripted runs.
 struct CheckerQuestion {
