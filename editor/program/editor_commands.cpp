@@ -25,6 +25,7 @@
 #include "level/view_state.h"
 #include "tools/corridor_door.h"
 #include "tools/lengthen.h"
+#include "tools/level_checker.h"
 #include "tools/polygon_tool.h"
 #include "tools/resize_rotate.h"
 #include "tools/sector_view.h"
@@ -118,7 +119,7 @@ const CommandEntry CommandTable[CommandCount] = {
     {CommandTeleporter, "teleporter", true},
     {CommandQuickAlign, "quick align", true},
     {CommandRotateSize, "rotate and size", true},
-    {CommandCheckLevel, "check level", false},
+    {CommandCheckLevel, "check level", true},
     {CommandSectorView, "3D sector view", true},
 };
 
@@ -139,6 +140,23 @@ static void RedrawView() {
     ScreenToMapSnapped(x, y, mapX, mapY);
     ShowCursorCoords(mapX, mapY);
     ShowMouse();
+}
+
+// The checker; from the Tools menu its tool button is shown pressed while it
+// runs (a click on the button is drawn by the main loop).
+static void CheckLevelFromCommand(bool fromMenu) {
+    bool showButton = fromMenu && !PanelHidden;
+    if (showButton) {
+        HideMouse();
+        DrawToolButton(5, true);
+        ShowMouse();
+    }
+    CheckLevel();
+    if (showButton) {
+        HideMouse();
+        DrawToolButton(5, false);
+        ShowMouse();
+    }
 }
 
 static void RedrawMapAndSelection() {
@@ -522,6 +540,9 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandScaleCeilings:
         ScaleSectorCeilingHeights();
+        break;
+    case CommandCheckLevel:
+        CheckLevelFromCommand(argument == 1);
         break;
     default:
         break;

@@ -36,7 +36,8 @@ TEST(KaldoWindowTest, WindowShowsTheHeadlessStartAndQuitsOnAltX) {
     std::string script = (drive / "script").string();
     {
         std::ofstream file(script);
-        file << "wait 300\nmove 60 300\nwait 300\nshot " << headlessShot << "\nkey ALT-X\n";
+        file << "wait 300\nmove 300 300\nwait 300\nmove 60 300\nwait 300\nshot " << headlessShot
+             << "\nkey ALT-X\n";
     }
     std::vector<std::string> environment = {"KALDO_DRIVES=C=" + drive.string(),
                                             "ASAN_OPTIONS=detect_leaks=0"};
@@ -68,10 +69,11 @@ TEST(KaldoWindowTest, WindowShowsTheHeadlessStartAndQuitsOnAltX) {
     bool same = false;
     // A loaded machine may take a while to show the first frame.
     for (int tries = 0; tries < 300 && !same; ++tries) {
-        // The pointer where the headless run put the mouse, coming from
-        // elsewhere: a move to where the pointer already is reports nothing,
-        // and a move seen before the editor's screen was set means another place.
-        X("xdotool mousemove --window " + window + " 0 0 mousemove --window " + window + " 60 300");
+        // The pointer into the map window and out to where the headless run
+        // put the mouse: whatever the editor saw before, the hover ends and
+        // the goto prompt is written, as in the headless run.
+        X("xdotool mousemove --window " + window + " 300 300 sleep 0.3 mousemove --window " +
+          window + " 60 300");
         SleepMs(100);
         X("import -window " + window + " -depth 8 ppm:" + windowShot);
         std::vector<uint32_t> shown;

@@ -1,0 +1,559 @@
+#include "tools/level_checker.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "editor/edit_modes.h"
+#include "editor/info_panel.h"
+#include "editor/map_drawing.h"
+#include "editor/map_view.h"
+#include "editor/screen_layout.h"
+#include "editor/small_dialogs.h"
+#include "level/kaldo_ini.h"
+#include "level/line_loops.h"
+#include "level/map_queries.h"
+#include "tools/level_checks.h"
+#include "level/save_cleanup.h"
+#include "tools/wall_texture_checks.h"
+#include "ui/graph_screen.h"
+#include "ui/help_file.h"
+#include "ui/message_boxes.h"
+#include "ui/mouse_unit.h"
+#include "ui/saved_regions.h"
+
+bool BugsFound = false;
+bool AllBugsFixed = true;
+bool FixChosen = false;
+CheckerQuestion LastCheckerQuestion;
+int CheckerQuestionCount = 0;
+std::string LastCheckerNotice;
+std::string LastCheckerReport;
+std::string LastCheckerReportButton;
+int CheckerStepFindings[31] = {};
+
+void InitLevelChecker() {
+    BugsFound = false;
+    AllBugsFixed = true;
+    FixChosen = false;
+    LastCheckerQuestion = CheckerQuestion{};
+    CheckerQuestionCount = 0;
+    LastCheckerNotice.clear();
+    LastCheckerReport.clear();
+    LastCheckerReportButton.clear();
+    for (int& count : CheckerStepFindings) {
+        count = 0;
+    }
+}
+
+bool LineTouchesSector(const Sector* sector, const LineDef* line) {
+    return (line->rightSide != nullptr && line->rightSide->sector == sector) ||
+           (line->leftSide != nullptr && line->leftSide->sector == sector);
+}
+
+void IncludeVertexInBox(bool& first, const Vertex* vertex, MapBox& box) {
+    if (first) {
+        box = MapBox{vertex->x, vertex->y, vertex->x, vertex->y};
+        first = false;
+        return;
+    }
+    if (vertex->x < box.minX) {
+        box.minX = vertex->x;
+    } else if (vertex->x > box.maxX) {
+        box.maxX = vertex->x;
+    }
+    if (vertex->y < box.minY) {
+        box.minY = vertex->y;
+    } else if (vertex->y > box.maxY) {
+        box.maxY = vertex->y;
+    }
+}
+
+void EnlargeBox(MapBox& box) {
+    int cx = (box.minX + box.maxX + 1) / 2;
+    int cy = (box.minY + box.maxY + 1) / 2;
+    int16_t minX = RoundToMap(cx - (cx - box.minX) * 1.4);
+    int16_t minY = RoundToMap(cy - (cy - box.minY) * 1.4);
+    int16_t maxX = RoundToMap(cx + (box.maxX - cx) * 1.4);
+    int16_t maxY = RoundToMap(cy + (box.maxY - cy) * 1.4);
+    box = MapBox{minX, minY, maxX, maxY};
+}
+
+static bool SideInSector(const SideDef* side, const Sector* sector) {
+    return side != nullptr && side->sector == sector;
+}
+
+void AddSectorLinesToObjectList(const Sector* sector, ObjectList& list, MapBox& box) {
+    bool first = true;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        bool add = SideInSector(line->rightSide, sector) ||
+                   (SideInSector(line->leftSide, sector) && !ObjectListContains(list, line));
+        if (add) {
+            ObjectListAppend(list, line);
+            IncludeVertexInBox(first, line->startVertex, box);
+            IncludeVertexInBox(first, line->endVertex, box);
+        }
+    }
+}
+
+void AddSectorLinesToPtrList(const Sector* sector, PtrList& list, MapBox& box) {
+    bool first = true;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        if (LineTouchesSector(sector, line)) {
+            AppendPtr(list, line);
+            IncludeVertexInBox(first, line->startVertex, box);
+            IncludeVertexInBox(first, line->endVertex, box);
+        }
+    }
+}
+
+void SelectionBounds(const ObjectList& list, uint16_t count, MapBox& box) {
+    bool first = true;
+    ObjectListNode* node = list.head;
+    for (uint16_t k = 0; k < count && node != nullptr; k++, node = node->next) {
+        const LineDef* line = static_cast<const LineDef*>(node->item);
+        IncludeVertexInBox(first, line->startVertex, box);
+        IncludeVertexInBox(first, line->endVertex, box);
+    }
+    EnlargeBox(box);
+}
+
+void AddListToObjectList(const PtrList& pointers, ObjectList& objects) {
+    for (PtrListNode* node = pointers.head; node != nullptr; node = node->next) {
+        ObjectListAppend(objects, node->item);
+    }
+}
+
+void DropFromSelections(void* record) {
+    // In a mode the parked list of that mode is kept empty, so every list
+    // owns its nodes; without a mode Selection only mirrors a parked list.
+    bool inMode = EditMode == 'V' || EditMode == 'L' || EditMode == 'S' || EditMode == 'T';
+    if (inMode) {
+        ObjectListRemove(Selection, record);
+    }
+    ObjectListRemove(SectorSelection, record);
+    ObjectListRemove(SavedVertexSelection, record);
+    ObjectListRemove(SavedLineSelection, record);
+    ObjectListRemove(SavedThingSelection, record);
+    if (!inMode) {
+        ObjectListInit(Selection);
+    }
+}
+
+void MarkCheckerFix() {
+    HideMouse();
+    MarkLevelModified();
+    ShowMouse();
+}
+
+std::vector<LineDef*> SelectionLines() {
+    std::vector<LineDef*> lines;
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        lines.push_back(static_cast<LineDef*>(node->item));
+    }
+    return lines;
+}
+
+void RedrawWithSelection() {
+    HideMouse();
+    RedrawMap(EditMode);
+    HighlightSelection(EditMode);
+    FillPanel();
+    ShowChangeMarks(true);
+    ShowMouse();
+}
+
+void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug) {
+    if (EditMode != 'L') {
+        SetEditMode('L');
+    }
+    for (LineDef* line : lines) {
+        ObjectListAppend(Selection, line);
+    }
+    MapBox box{};
+    SelectionBounds(Selection, Selection.count, box);
+    ZoomToBox(box.minX, box.minY, box.maxX, box.maxY);
+    RedrawWithSelection();
+    if (countsAsBug) {
+        BugsFound = true;
+    }
+}
+
+bool AskChecker(int step, const std::string& title, const std::string& text,
+                const std::string& topic, const std::string& fixLabel, int findings) {
+    LastCheckerQuestion = CheckerQuestion{title, text, topic, fixLabel};
+    CheckerQuestionCount++;
+    if (step >= 1 && step <= 30) {
+        CheckerStepFindings[step] += findings;
+    }
+    bool fix = false;
+    bool goOn =
+        AskCheckerAction(title, text.substr(0, 255), topic, !fixLabel.empty(), fixLabel, fix);
+    FixChosen = fix;
+    return goOn;
+}
+
+bool AskAboutLines(int step, const std::vector<LineDef*>& lines, const std::string& title,
+                   const std::string& text, const std::string& topic, const std::string& fixLabel,
+                   bool countsAsBug) {
+    PresentOffendingLines(lines, countsAsBug);
+    if (fixLabel.empty() && countsAsBug) {
+        AllBugsFixed = false;
+    }
+    bool goOn = AskChecker(step, title, text, topic, fixLabel, int(lines.size()));
+    if (!fixLabel.empty() && !FixChosen && countsAsBug) {
+        AllBugsFixed = false;
+    }
+    return goOn;
+}
+
+bool EndLineStep(bool goOn, bool fixApplied) {
+    if (fixApplied) {
+        MarkCheckerFix();
+    }
+    if (goOn) {
+        ObjectListClear(Selection);
+    }
+    return goOn;
+}
+
+void ShowCheckerNotice(int step, const std::string& title, const std::string& text,
+                       const std::string& button, int findings) {
+    LastCheckerNotice = text;
+    CheckerStepFindings[step] += findings;
+    RequestBackgroundSave();
+    SetNormalCursor();
+    ShowMessageBox(title, text, button);
+    SetBusyCursor();
+    RestoreBackground();
+}
+
+bool CheckUnusedSides(bool report) {
+    std::unordered_set<const SideDef*> used;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        used.insert(line->rightSide);
+        used.insert(line->leftSide);
+    }
+    std::string list = "|";
+    int deleted = 0;
+    SideDef* side = LevelData.SideDefHead;
+    for (uint16_t k = LevelData.SideDefCount; k > 0 && side != nullptr; k--) {
+        SideDef* next = side->next;
+        if (used.count(side) == 0) {
+            if (side->sector == nullptr) {
+                list += "NIL,";
+            } else if (SectorExists(side->sector)) {
+                list += std::to_string(side->sector->number) + ",";
+            } else {
+                list += "BOGUS,";
+            }
+            DropFromSelections(side);
+            SideDef* doomed = side;
+            DeleteSideDef(doomed);
+            deleted++;
+        }
+        side = next;
+    }
+    if (deleted == 0) {
+        return true;
+    }
+    list.pop_back();
+    MarkCheckerFix();
+    if (!report) {
+        ShowCheckerNotice(1, "Side Error", "I killed some rogue sides.", " OK ", deleted);
+        return true;
+    }
+    std::string text = "I have deleted " + std::to_string(deleted) + " side(s) that|" +
+                       "weren't referenced. " + list;
+    return AskChecker(1, "Side Error", text.substr(0, 255), "bsides1", "", deleted);
+}
+
+bool CheckBogusSideSectors(bool report) {
+    std::vector<LineDef*> lines;
+    for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
+        if (side->sector == nullptr || SectorExists(side->sector)) {
+            continue;
+        }
+        side->sector = nullptr;
+        for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            if (line->rightSide == side || line->leftSide == side) {
+                lines.push_back(line);
+                break;
+            }
+        }
+    }
+    if (lines.empty()) {
+        return true;
+    }
+    if (!report) {
+        MarkCheckerFix();
+        return true;
+    }
+    // Neither a bug found nor one left: the references are already cleared.
+    PresentOffendingLines(lines, false);
+    MarkCheckerFix();
+    std::string text =
+        "I have fixed " + std::to_string(lines.size()) + " side(s) that|referenced bogus sectors.";
+    bool goOn = AskChecker(2, "Side Error", text, "bsides2", "", int(lines.size()));
+    return EndLineStep(goOn, false);
+}
+
+bool CheckHasSectors() {
+    if (LevelData.SectorCount != 0) {
+        return true;
+    }
+    BugsFound = true;
+    AllBugsFixed = false;
+    return AskChecker(3, "Sector Error", "There are no sectors!", "bnum", "");
+}
+
+bool CheckOrphanSectors(bool report) {
+    std::unordered_set<const Sector*> bordered;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        if (line->rightSide != nullptr) {
+            bordered.insert(line->rightSide->sector);
+        }
+        if (line->leftSide != nullptr) {
+            bordered.insert(line->leftSide->sector);
+        }
+    }
+    int deleted = 0;
+    Sector* sector = LevelData.SectorHead;
+    for (uint16_t k = LevelData.SectorCount; k > 0 && sector != nullptr; k--) {
+        Sector* next = sector->next;
+        if (bordered.count(sector) == 0) {
+            DropFromSelections(sector);
+            DeleteSector(sector);
+            deleted++;
+        }
+        sector = next;
+    }
+    if (deleted == 0) {
+        return true;
+    }
+    MarkCheckerFix();
+    if (report) {
+        ShowCheckerNotice(4, " Sector Error ",
+                          "I deleted " + std::to_string(deleted) + " sector(s) that|" +
+                              "weren't attached to any lines.",
+                          " OK ", deleted);
+    }
+    return true;
+}
+
+// Sector mode on the sector's box (enlarged), its lines as the Selection.
+static void PresentSector(ObjectList& lines, MapBox box) {
+    EnlargeBox(box);
+    ZoomToBox(box.minX, box.minY, box.maxX, box.maxY);
+    if (EditMode == 'S') {
+        HideMouse();
+        RedrawMap(EditMode);
+        ShowMouse();
+    } else {
+        SetEditMode('S');
+    }
+    ObjectListClear(Selection);
+    Selection = lines;
+    ObjectListInit(lines);
+    HideMouse();
+    HighlightSelection(EditMode);
+    ShowMouse();
+}
+
+bool CheckFloorAboveCeiling() {
+    for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
+        if (sector->floorHeight <= sector->ceilingHeight) {
+            continue;
+        }
+        BugsFound = true;
+        AllBugsFixed = false;
+        ObjectList lines;
+        ObjectListInit(lines);
+        MapBox box{};
+        AddSectorLinesToObjectList(sector, lines, box);
+        PresentSector(lines, box);
+        bool goOn = AskChecker(5, "Sector Error",
+                               "The selected sector's floor|is above its ceiling", "bhigh", "");
+        if (!goOn) {
+            ObjectListAppend(SectorSelection, sector);
+            return false;
+        }
+        ObjectListClear(Selection);
+    }
+    return true;
+}
+
+// Whether the sector's boundary is closed: every loop of its one-sided-to-it
+// lines closes, and when the boundary is more than one simple loop, every
+// line's side in the sector faces the sector itself along its ray.
+static bool SectorBoundaryClosed(Sector* sector, PtrList& lines, const MapBox& mapBox) {
+    PtrList aside;
+    InitPtrList(aside);
+    PtrList rest;
+    InitPtrList(rest);
+    for (PtrListNode* node = lines.head; node != nullptr; node = node->next) {
+        LineDef* line = static_cast<LineDef*>(node->item);
+        bool both = SideInSector(line->rightSide, sector) && SideInSector(line->leftSide, sector);
+        AppendPtr(both ? aside : rest, line);
+    }
+    PtrList loops;
+    InitPtrList(loops);
+    SplitIntoLoopsOfSector(sector, rest, loops);
+    bool closed = true;
+    for (PtrListNode* node = loops.head; node != nullptr; node = node->next) {
+        closed = closed && LoopIsClosed(sector, static_cast<PtrList*>(node->item));
+    }
+    bool simple = loops.count == 1 &&
+                  LoopOrientationOfSector(sector, static_cast<PtrList*>(loops.head->item));
+    DisposeLoops(loops);
+    // The list again in the order the ray test walks: the rest, then those set aside.
+    ClearPtrList(lines);
+    AppendPtrList(rest, lines);
+    AppendPtrList(aside, lines);
+    ClearPtrList(rest);
+    ClearPtrList(aside);
+    if (!closed || simple) {
+        return closed;
+    }
+    for (PtrListNode* node = lines.head; node != nullptr && closed; node = node->next) {
+        const LineDef* line = static_cast<const LineDef*>(node->item);
+        if (SideInSector(line->rightSide, sector) &&
+            SectorFacingSide(sector, line, 1, mapBox) != sector) {
+            closed = false;
+        }
+        if (closed && SideInSector(line->leftSide, sector) &&
+            SectorFacingSide(sector, line, 2, mapBox) != sector) {
+            closed = false;
+        }
+    }
+    return closed;
+}
+
+bool CheckSectorClosed() {
+    MapBox mapBox{0, 0, 0, 0};
+    MapExtent(mapBox);
+    // Every sector's lines in line order, gathered in one walk (as
+    // AddSectorLinesToPtrList gives them one sector at a time).
+    std::unordered_map<const Sector*, std::vector<LineDef*>> linesOfSector;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        const Sector* right = line->rightSide != nullptr ? line->rightSide->sector : nullptr;
+        const Sector* left = line->leftSide != nullptr ? line->leftSide->sector : nullptr;
+        if (right != nullptr) {
+            linesOfSector[right].push_back(line);
+        }
+        if (left != nullptr && left != right) {
+            linesOfSector[left].push_back(line);
+        }
+    }
+    for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
+        PtrList lines;
+        InitPtrList(lines);
+        MapBox box{};
+        bool first = true;
+        for (LineDef* line : linesOfSector[sector]) {
+            AppendPtr(lines, line);
+            IncludeVertexInBox(first, line->startVertex, box);
+            IncludeVertexInBox(first, line->endVertex, box);
+        }
+        if (SectorBoundaryClosed(sector, lines, mapBox)) {
+            ClearPtrList(lines);
+            continue;
+        }
+        BugsFound = true;
+        AllBugsFixed = false;
+        ObjectList selected;
+        ObjectListInit(selected);
+        AddListToObjectList(lines, selected);
+        ClearPtrList(lines);
+        PresentSector(selected, box);
+        bool goOn = AskChecker(6, "Sector Error", "The selected sector appears|to be unclosed!",
+                               "bclos", "");
+        if (!goOn) {
+            ObjectListAppend(SectorSelection, sector);
+            return false;
+        }
+        ObjectListClear(Selection);
+    }
+    return true;
+}
+
+// The report at the end of a run in which every step ran.
+static void ShowBugReport() {
+    std::string text = "Everything looks ship-shape!";
+    std::string button = " Swell ";
+    if (BugsFound && AllBugsFixed) {
+        text = "Bugs were detected and fixed.|The level now looks fine.";
+        button = " OK ";
+    } else if (BugsFound) {
+        text = "Bugs were detected that were not fixed.|The level still contains bugs.";
+        button = " OK ";
+    }
+    LastCheckerReport = text;
+    LastCheckerReportButton = button;
+    RequestBackgroundSave();
+    ShowMessageBox("Bug Report", text, button);
+    RestoreBackground();
+}
+
+// After a save-time repair run with its report on: its box was shown when
+// it changed the level, which then counts as a finding and is marked modified.
+static void NoteRepair(int step) {
+    if (!LastCleanupReport.empty()) {
+        CheckerStepFindings[step]++;
+        MarkCheckerFix();
+    }
+}
+
+// The steps in their order; false as soon as one is cancelled.
+static bool RunCheckerSteps() {
+    if (!CheckUnusedSides(true) || !CheckBogusSideSectors(true) || !CheckHasSectors()) {
+        return false;
+    }
+    CheckOrphanSectors(true);
+    if (!CheckFloorAboveCeiling() || !CheckSectorClosed()) {
+        return false;
+    }
+    LastCleanupReport.clear();
+    FixZeroLengthLines(true, EditMode);
+    NoteRepair(7);
+    LastCleanupReport.clear();
+    FixLeftOnlyLines(true);
+    NoteRepair(8);
+    FixTwoSidedFlags(true);
+    return CheckMissingMiddle() && CheckRightUpperMissing() && CheckRightLowerMissing() &&
+           CheckLeftUpperMissing() && CheckLeftLowerMissing() && CheckWindowOnSolid() &&
+           CheckLeftMiddleTile() && CheckRightMiddleTile() && CheckRightUpperTile() &&
+           CheckRightLowerTile() && CheckLeftUpperTile() && CheckLeftLowerTile() &&
+           CheckLongLines() && CheckUnusedLineTags() && CheckUnusedSectorTags() &&
+           CheckActionWithoutTag() && CheckTagWithoutAction() && CheckTwoSidedMiddle() &&
+           CheckPlayerStart() && CheckDeathmatchStarts() && CheckExit();
+}
+
+void CheckLevel() {
+    SetHelpFile(KaldoPathFile("errors.dat"));
+    SetBusyCursor();
+    ClearAllSelections(EditMode);
+    BugsFound = false;
+    AllBugsFixed = true;
+    FixChosen = false;
+    for (int& count : CheckerStepFindings) {
+        count = 0;
+    }
+    LastCheckerReport.clear();
+    LastCheckerReportButton.clear();
+    bool finished = RunCheckerSteps();
+    SetNormalCursor();
+    SetHelpFile(KaldoPathFile("help.dat"));
+    HideMouse();
+    RedrawMap(EditMode);
+    if (!finished) {
+        HighlightSelection(EditMode);
+        FillPanel();
+        ShowChangeMarks(true);
+        ShowMouse();
+        return;
+    }
+    FillPanel();
+    ShowChangeMarks(false);
+    ShowMouse();
+    ShowBugReport();
+}
