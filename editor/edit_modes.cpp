@@ -248,12 +248,16 @@ static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
             usedOutside.insert(line->endVertex);
         }
     }
+    std::vector<Vertex*> doomed;
+    std::unordered_set<const void*> doomedSet;
     for (Vertex* vertex : collected) {
         if (usedOutside.count(vertex) == 0) {
-            ObjectListRemove(SavedVertexSelection, vertex);
-            DeleteVertex(vertex);
+            doomed.push_back(vertex);
+            doomedSet.insert(vertex);
         }
     }
+    ObjectListRemoveEach(SavedVertexSelection, doomedSet);
+    DeleteVertices(doomed);
 }
 
 // Appends the vertex once.
@@ -264,19 +268,27 @@ static void CollectVertex(std::vector<Vertex*>& collected, std::unordered_set<Ve
     }
 }
 
+// The records of a selection list as a vector of their type.
+template <typename Record> static std::vector<Record*> ItemsOf(const ObjectList& list) {
+    std::vector<Record*> items;
+    items.reserve(list.count);
+    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
+        items.push_back(static_cast<Record*>(node->item));
+    }
+    return items;
+}
+
+// Sets of records go in one pass each, so a large selection is as quick as a small one.
 static void DeleteSelectedVertices() {
     std::unordered_set<const void*> vertices = ItemSet(Selection);
-    LineDef* line = LevelData.LineDefHead;
-    while (line != nullptr) {
-        LineDef* next = line->next;
+    std::vector<LineDef*> lines;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         if (vertices.count(line->startVertex) != 0 || vertices.count(line->endVertex) != 0) {
-            DeleteLineAndOrphans(line, 'V');
+            lines.push_back(line);
         }
-        line = next;
     }
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        DeleteVertex(static_cast<Vertex*>(node->item));
-    }
+    DeleteLinesAndOrphans(lines, 'V');
+    DeleteVertices(ItemsOf<Vertex>(Selection));
     ObjectListClear(Selection);
 }
 
@@ -291,16 +303,12 @@ static void DeleteSelectedLines(bool withStructure) {
         }
         DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
     }
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        DeleteLineAndOrphans(static_cast<LineDef*>(node->item), 'L');
-    }
+    DeleteLinesAndOrphans(ItemsOf<LineDef>(Selection), 'L');
     ObjectListClear(Selection);
 }
 
 static void DeleteSelectedThings() {
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        DeleteThing(static_cast<Thing*>(node->item));
-    }
+    DeleteThings(ItemsOf<Thing>(Selection));
     ObjectListClear(Selection);
 }
 
@@ -328,20 +336,21 @@ static void DeleteSelectedSectors(bool withStructure) {
     InitPtrList(things);
     ThingsInSelectedSectors(things);
     // A thing inside two selected sectors is listed twice.
-    std::unordered_set<Thing*> deleted;
+    std::unordered_set<Thing*> listed;
+    std::vector<Thing*> inside;
     for (PtrListNode* node = things.head; node != nullptr; node = node->next) {
         Thing* thing = static_cast<Thing*>(node->item);
-        if (deleted.insert(thing).second) {
-            DeleteThing(thing);
+        if (listed.insert(thing).second) {
+            inside.push_back(thing);
         }
     }
     ClearPtrList(things);
+    DeleteThings(inside);
 
     std::vector<Vertex*> collected;
     std::unordered_set<Vertex*> seen;
-    ObjectListNode* node = Selection.head;
-    while (node != nullptr) {
-        ObjectListNode* next = node->next;
+    std::unordered_set<const void*> walls;
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
         LineDef* line = static_cast<LineDef*>(node->item);
         bool rightGone = SideSectorGone(line->rightSide);
         bool leftGone = SideSectorGone(line->leftSide);
@@ -356,21 +365,16 @@ static void DeleteSelectedSectors(bool withStructure) {
             CollectVertex(collected, seen, line->endVertex);
         } else {
             MakeOneSidedWall(line);
-            ObjectListRemove(Selection, line);
+            walls.insert(line);
         }
-        node = next;
     }
+    ObjectListRemoveEach(Selection, walls);
 
     if (withStructure) {
         DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
-        for (ObjectListNode* kept = Selection.head; kept != nullptr; kept = kept->next) {
-            DeleteLineDef(static_cast<LineDef*>(kept->item));
-        }
+        DeleteLineDefs(ItemsOf<LineDef>(Selection));
     }
-    for (ObjectListNode* selected = SectorSelection.head; selected != nullptr;
-         selected = selected->next) {
-        DeleteSector(static_cast<Sector*>(selected->item));
-    }
+    DeleteSectors(ItemsOf<Sector>(SectorSelection));
     ObjectListClear(SectorSelection);
     ObjectListClear(Selection);
 }
