@@ -29,10 +29,7 @@ void BeginCreationMode(const std::string& instruction, const std::string& hint, 
 void EndCreationMode() {
     MapHint.clear();
     MapOverlayText = SavedOverlayText;
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    ShowMouse();
+    RedrawMapAndSelection();
 }
 
 void ReportLevelFull() {

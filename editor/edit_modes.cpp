@@ -268,16 +268,6 @@ static void CollectVertex(std::vector<Vertex*>& collected, std::unordered_set<Ve
     }
 }
 
-// The records of a selection list as a vector of their type.
-template <typename Record> static std::vector<Record*> ItemsOf(const ObjectList& list) {
-    std::vector<Record*> items;
-    items.reserve(list.count);
-    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
-        items.push_back(static_cast<Record*>(node->item));
-    }
-    return items;
-}
-
 // Sets of records go in one pass each, so a large selection is as quick as a small one.
 static void DeleteSelectedVertices() {
     std::unordered_set<const void*> vertices = ItemSet(Selection);
@@ -288,7 +278,7 @@ static void DeleteSelectedVertices() {
         }
     }
     DeleteLinesAndOrphans(lines, 'V');
-    DeleteVertices(ItemsOf<Vertex>(Selection));
+    DeleteVertices(ObjectListItems<Vertex>(Selection));
     ObjectListClear(Selection);
 }
 
@@ -303,12 +293,12 @@ static void DeleteSelectedLines(bool withStructure) {
         }
         DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
     }
-    DeleteLinesAndOrphans(ItemsOf<LineDef>(Selection), 'L');
+    DeleteLinesAndOrphans(ObjectListItems<LineDef>(Selection), 'L');
     ObjectListClear(Selection);
 }
 
 static void DeleteSelectedThings() {
-    DeleteThings(ItemsOf<Thing>(Selection));
+    DeleteThings(ObjectListItems<Thing>(Selection));
     ObjectListClear(Selection);
 }
 
@@ -372,9 +362,9 @@ static void DeleteSelectedSectors(bool withStructure) {
 
     if (withStructure) {
         DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
-        DeleteLineDefs(ItemsOf<LineDef>(Selection));
+        DeleteLineDefs(ObjectListItems<LineDef>(Selection));
     }
-    DeleteSectors(ItemsOf<Sector>(SectorSelection));
+    DeleteSectors(ObjectListItems<Sector>(SectorSelection));
     ObjectListClear(SectorSelection);
     ObjectListClear(Selection);
 }
@@ -539,9 +529,12 @@ void GotoObject(bool keepSelection) {
     }
     }
     AddToSelection(mode, object);
+    RedrawMapSelectionAndPanel();
+}
+
+void RedrawMapSelectionAndPanel() {
+    RedrawMapAndSelection();
     HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
     FillPanel();
     ShowChangeMarks(true);
     ShowMouse();

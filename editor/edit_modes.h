@@ -75,6 +75,10 @@ bool VertexAtScreenPoint(int16_t x, int16_t y, Vertex*& vertex);
 // The menu-bar title 1-7 whose rectangle holds the point (edges included); 0 for none.
 int MenuTitleAt(ScreenPoint point);
 
+// RedrawMapAndSelection, then the info panel filled from the selection with
+// its change marks: after a command that chose new objects.
+void RedrawMapSelectionAndPanel();
+
 // Puts the Grid Size and Snap Size submenus' check marks on the items equal
 // to GridSize and SnapSize (none when a size is not one of the five).
 void UpdateGridMenuChecks();

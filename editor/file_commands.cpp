@@ -89,17 +89,10 @@ void SetSingleLevelPresence() {
     MarkCurrentLevelPresent();
 }
 
-static void SetMenuCheck(uint8_t menu, uint8_t item, bool on) {
-    if (menu != 0 && item != 0) {
-        SetMenuItemChecked(menu, item, on);
-    }
-}
-
 // The filter off, with View > "Use Filter" unchecked.
 static void SwitchFilterOff() {
     ThingFilter.on = false;
-    SetMenuCheck(MenuIds.viewMenu, MenuIds.useFilter, false);
-    SetMenuCheck(ThingFilterMenuId, ThingFilterMenuItem, false);
+    SetMenuItemChecked(ThingFilterMenuId, ThingFilterMenuItem, false);
 }
 
 // No mode, every selection emptied, the level freed and reset.
@@ -119,29 +112,19 @@ void SetUpNewLevel() {
     SnapSize = DefaultSnapSize;
     UseGrid = true;
     UseSnap = true;
-    SetMenuCheck(MenuIds.gridMenu, MenuIds.useGrid, true);
-    SetMenuCheck(MenuIds.gridMenu, MenuIds.useSnap, true);
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, true);
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, true);
     UpdateGridMenuChecks();
     ClearLevelModified();
     NewThingType = 1;
     NewThingFlags = 7;
     ClearPlaceMarks();
-    ClearMapPresence();
     CurrentLevelName = Game == "1" ? "E2M1" : "MAP01";
-    MarkCurrentLevelPresent();
-    MapsInFile = 1;
+    SetSingleLevelPresence();
     ExtraFiles.clear();
     CurrentFileName = "UNTITLED.WAD";
     SwitchFilterOff();
     SetEditMode('V');
-}
-
-// The map and the selection drawn again, the mouse hidden meanwhile.
-static void RedrawMapAndSelection() {
-    RedrawMap(EditMode);
-    HideMouse();
-    HighlightSelection(EditMode);
-    ShowMouse();
 }
 
 // The title bar's names and the info bar's grid box, with the mouse hidden.
@@ -319,31 +302,6 @@ static ScreenPoint MousePoint() {
     return ScreenPoint{x, y};
 }
 
-// The grid's cells stand where the level reader's picker puts them, so its
-// hit test serves here too: columns 65 apart, rows 12 apart from y1 + 55.
-static void DrawGridCell(int x1, int y1, int cell, bool chosen) {
-    int x = x1 + (Game == "1" ? 20 : 12) + 65 * (cell / 10 - 1);
-    int y = y1 + 55 + 12 * (cell % 10 - 1);
-    bool present = PickerLevelPresent(cell);
-    if (present) {
-        DrawRadioButton(int16_t(x), int16_t(y), chosen);
-    }
-    SetGraphTextStyle(DefaultFont, 1);
-    SetGraphColour(present ? WhiteColour : DarkGreyColour);
-    GraphText(x + 14, y + 2, PickerLevelName(cell));
-}
-
-static void MoveGridChoice(int x1, int y1, int& choice, int cell) {
-    if (cell == choice || cell == 0) {
-        return;
-    }
-    HideMouse();
-    DrawGridCell(x1, y1, choice, false);
-    DrawGridCell(x1, y1, cell, true);
-    ShowMouse();
-    choice = cell;
-}
-
 // The grid dialog; the chosen cell, or 0 when cancelled.
 static int RunLevelGrid() {
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -355,7 +313,7 @@ static int RunLevelGrid() {
     for (int column = 1; column <= 4; column++) {
         for (int row = 1; row <= PickerRows(); row++) {
             int cell = column * 10 + row;
-            DrawGridCell(x1, y1, cell, cell == choice);
+            DrawPickerCell(x1, y1, cell, cell == choice);
         }
     }
     Rect open;
@@ -372,9 +330,9 @@ static int RunLevelGrid() {
         int cell = 0;
         ScreenPoint point = MousePoint();
         if (event == " ") {
-            MoveGridChoice(x1, y1, choice, PickerNextChoice(choice));
+            MovePickerChoice(x1, y1, choice, PickerNextChoice(choice));
         } else if (event == "MLeft" && PickerChoiceAt(x1, y1, point.x, point.y, cell)) {
-            MoveGridChoice(x1, y1, choice, cell);
+            MovePickerChoice(x1, y1, choice, cell);
         }
     }
 }

@@ -27,8 +27,8 @@ bool IsUntitledFile(const std::string& path);
 // are neither change nothing. The saves.
 void MarkCurrentLevelPresent();
 
-// After a save: the presence table describes the one level the file now
-// holds (ClearMapPresence, MapsInFile 1, the level marked).
+// After a save, and for a new level: the presence table describes the one
+// level the file holds (ClearMapPresence, MapsInFile 1, the level marked).
 void SetSingleLevelPresence();
 
 // Replaces the level by an empty untitled one without asking: no mode,

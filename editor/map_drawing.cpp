@@ -297,6 +297,26 @@ static void DrawSelectedVertices(uint8_t colour) {
     LeaveMapViewport();
 }
 
+void RedrawMapAndSelection() {
+    HideMouse();
+    RedrawMap(EditMode);
+    HighlightSelection(EditMode);
+    ShowMouse();
+}
+
+void RedrawViewAtMouse() {
+    RedrawMapAndSelection();
+    uint16_t x = 0;
+    uint16_t y = 0;
+    MousePosition(x, y);
+    int16_t mapX = 0;
+    int16_t mapY = 0;
+    ScreenToMapSnapped(x, y, mapX, mapY);
+    HideMouse();
+    ShowCursorCoords(mapX, mapY);
+    ShowMouse();
+}
+
 void HighlightSelection(char mode) {
     if (mode == 'L' || mode == 'S') {
         XorSelectedLines();

@@ -31,6 +31,12 @@ void InitMapDrawing();
 // modes, 'Q' and 'W' lines only while panning, any other the grid alone.
 // Hides and shows the mouse; clears HoverObject.
 void RedrawMap(char mode);
+// RedrawMap of EditMode and HighlightSelection, the mouse hidden around
+// them: what every command that changed the map or the view draws after it.
+void RedrawMapAndSelection();
+// RedrawMapAndSelection after the view moved, and the snapped map point
+// under the mouse in the coordinates box: the zoom, centring and scroll keys.
+void RedrawViewAtMouse();
 // Clears the inside of the map window to the background.
 void ClearMapArea();
 // The grid dots (none when a grid step is under 8 pixels) and the origin.

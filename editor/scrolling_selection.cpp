@@ -55,14 +55,7 @@ bool ScrollByKey(const std::string& name) {
     bool clamped = false;
     ViewCenterX = HeldViewCoordinate(x, clamped);
     ViewCenterY = HeldViewCoordinate(y, clamped);
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    int16_t mouseX = 0;
-    int16_t mouseY = 0;
-    MouseMapPoint(true, mouseX, mouseY);
-    ShowCursorCoords(mouseX, mouseY);
-    ShowMouse();
+    RedrawViewAtMouse();
     if (clamped) {
         Click();
     }

@@ -1,5 +1,6 @@
 #include "editor/selection_ops.h"
 
+#include "editor/edit_modes.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/picking.h"
@@ -10,9 +11,9 @@
 #include "level/object_list.h"
 #include "level/ptr_list.h"
 #include "level/real_geometry.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/view_state.h"
-#include "level/save_cleanup.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -41,27 +42,10 @@ static void ReportOperation(const std::string& title, const std::string& text) {
     ReportError(title, text, " OK ");
 }
 
-// The map and the selection drawn again.
-static void RedrawMapAndSelection() {
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    ShowMouse();
-}
-
 static void FillPanelShown() {
     HideMouse();
     FillPanel();
     ShowMouse();
-}
-
-// The items of an object list in order.
-template <typename T> static std::vector<T*> ListItems(const ObjectList& list) {
-    std::vector<T*> items;
-    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
-        items.push_back(static_cast<T*>(node->item));
-    }
-    return items;
 }
 
 // The list made to hold exactly item.
@@ -109,7 +93,7 @@ bool SplitLineAtMidpoint(LineDef* line, LineDef*& newLine) {
 }
 
 void SplitSelectedLines() {
-    std::vector<LineDef*> lines = ListItems<LineDef>(Selection);
+    std::vector<LineDef*> lines = ObjectListItems<LineDef>(Selection);
     bool full = false;
     for (LineDef* line : lines) {
         LevelStoreError.clear();
@@ -157,7 +141,7 @@ static void RewriteSelection(const std::vector<LineDef*>& lines) {
 }
 
 bool ChainSelectedLines() {
-    std::vector<LineDef*> selected = ListItems<LineDef>(Selection);
+    std::vector<LineDef*> selected = ObjectListItems<LineDef>(Selection);
     if (selected.empty()) {
         return false;
     }
@@ -221,8 +205,8 @@ void JoinSelectedLines() {
     if (Selection.count < 2) {
         return;
     }
-    std::vector<LineDef*> original = ListItems<LineDef>(Selection);
-    if (!ChainSelectedLines() || !LinesJoinable(ListItems<LineDef>(Selection))) {
+    std::vector<LineDef*> original = ObjectListItems<LineDef>(Selection);
+    if (!ChainSelectedLines() || !LinesJoinable(ObjectListItems<LineDef>(Selection))) {
         RewriteSelection(original);
         PushHelpTopic("join");
         ReportOperation("Join Lines", "The lines must be attached to the|same sectors on both "
@@ -230,7 +214,7 @@ void JoinSelectedLines() {
         PopHelpTopic();
         return;
     }
-    std::vector<LineDef*> chain = ListItems<LineDef>(Selection);
+    std::vector<LineDef*> chain = ObjectListItems<LineDef>(Selection);
     LineDef* first = chain.front();
     std::vector<Vertex*> inner;
     for (size_t k = 0; k + 1 < chain.size(); k++) {
@@ -273,7 +257,7 @@ void JoinSelectedSectors() {
     HideMouse();
     UnhighlightSelection(EditMode);
     ShowMouse();
-    std::vector<Sector*> sectors = ListItems<Sector>(SectorSelection);
+    std::vector<Sector*> sectors = ObjectListItems<Sector>(SectorSelection);
     Sector* target = sectors.front();
     for (size_t k = 1; k < sectors.size(); k++) {
         // Every side, not only those of the selected lines, so nothing is left
@@ -530,7 +514,7 @@ void RotateOrRetypeSelectedThings(const std::string& key) {
         (upper != "Z" && upper != "X" && upper != "C" && upper != "V")) {
         return;
     }
-    std::vector<Thing*> things = ListItems<Thing>(Selection);
+    std::vector<Thing*> things = ObjectListItems<Thing>(Selection);
     if (upper == "Z" || upper == "X") {
         int turn = upper == "Z" ? 315 : 405;
         for (Thing* thing : things) {
@@ -591,12 +575,7 @@ void SelectNextThingOfSameType() {
     SelectOnly(Selection, found);
     ViewCenterX = found->x;
     ViewCenterY = found->y;
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    FillPanel();
-    ShowMouse();
-    ShowChangeMarks(true);
+    RedrawMapSelectionAndPanel();
 }
 
 // True when value + step stays a signed 16-bit height.
@@ -608,7 +587,7 @@ static bool HeightStepFits(int16_t value, int step) {
 void NudgeSelectedSectorHeights(int floorSteps, int ceilingSteps) {
     int floorStep = 8 * floorSteps;
     int ceilingStep = 8 * ceilingSteps;
-    std::vector<Sector*> sectors = ListItems<Sector>(SectorSelection);
+    std::vector<Sector*> sectors = ObjectListItems<Sector>(SectorSelection);
     for (const Sector* sector : sectors) {
         if (!HeightStepFits(sector->floorHeight, floorStep) ||
             !HeightStepFits(sector->ceilingHeight, ceilingStep)) {
@@ -655,7 +634,7 @@ static int16_t& FieldOf(Sector* sector, SectorField field) {
 
 static void ScaleSectorField(SectorField field, const std::string& title) {
     RequestBackgroundSave();
-    std::vector<Sector*> sectors = ListItems<Sector>(SectorSelection);
+    std::vector<Sector*> sectors = ObjectListItems<Sector>(SectorSelection);
     LastOperationBoxTitle = title;
     if (sectors.size() < 3) {
         LastOperationBoxText = "You need to select at least 3|sectors for this.";

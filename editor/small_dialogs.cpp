@@ -222,15 +222,6 @@ static const PreferenceBox PreferenceBoxes[8] = {
     {34, true, NoviceMode, "Novice mode (screen instructions)"},
 };
 
-// The map drawn again with the selection highlighted, after the novice
-// instructions appeared or went.
-static void RedrawMapAfterNoviceChange() {
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    ShowMouse();
-}
-
 void EditPreferences() {
     PushHelpTopic("pref");
     PreferenceRecord copy = Preferences;
@@ -298,7 +289,7 @@ void EditPreferences() {
     }
     RestoreBackground();
     if (Preferences.switches[NoviceMode] != novice) {
-        RedrawMapAfterNoviceChange();
+        RedrawMapAndSelection();
     }
     PopHelpTopic();
 }

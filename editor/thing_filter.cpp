@@ -108,13 +108,6 @@ static void SetFilterMenuCheck() {
     SetMenuItemChecked(ThingFilterMenuId, ThingFilterMenuItem, ThingFilter.on);
 }
 
-static void RedrawMapAndSelection() {
-    RedrawMap(EditMode);
-    HideMouse();
-    HighlightSelection(EditMode);
-    ShowMouse();
-}
-
 // The panel shows the first selected object; it is filled again, with its
 // marks cleared, after the selection changed under it.
 static void RefillPanel() {

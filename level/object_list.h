@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 struct ObjectListNode {
     void* item;           // object_list: a Vertex, LineDef, SideDef, Sector or Thing of the store
@@ -78,5 +79,16 @@ template <typename Take> void ObjectListRemoveWhere(ObjectList& list, Take take)
 // with Selection; any other letter (no mode) means Selection is parked in, or
 // left over from, one of the parked lists and is emptied without freeing.
 void ClearAllSelections(char editMode);
+
+// The records a list names, in its order, as pointers of their type (the
+// caller knows the kind). Batch deletions and the operations on a selection.
+template <typename Record> std::vector<Record*> ObjectListItems(const ObjectList& list) {
+    std::vector<Record*> items;
+    items.reserve(list.count);
+    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
+        items.push_back(static_cast<Record*>(node->item));
+    }
+    return items;
+}
 
 #endif

@@ -169,8 +169,7 @@ bool PickerChoiceAt(int x1, int y1, int x, int y, int& choice) {
     return true;
 }
 
-// The grid's radio button and label of a cell, the button drawn on or off.
-static void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
+void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
     int column = cell / 10;
     int row = cell % 10;
     int left = Game == "1" ? 20 : 12;
@@ -180,12 +179,12 @@ static void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
     if (present) {
         DrawRadioButton(int16_t(x), int16_t(y), chosen);
     }
+    SetGraphTextStyle(DefaultFont, 1);
     SetGraphColour(present ? 15 : 8);
     GraphText(x + 14, y + 2, PickerLevelName(cell));
 }
 
-// Moves the choice to cell, redrawing both radio buttons.
-static void MovePickerChoice(int x1, int y1, int& choice, int cell) {
+void MovePickerChoice(int x1, int y1, int& choice, int cell) {
     if (cell == choice) {
         return;
     }

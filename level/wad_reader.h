@@ -57,5 +57,12 @@ int PickerNextChoice(int choice);
 // The present level of the grid cell under the point (window corner x1, y1),
 // edges included; false outside the grid or on an absent level.
 bool PickerChoiceAt(int x1, int y1, int x, int y, int& choice);
+// A grid cell (window corner x1, y1): its radio button, on or off, when the
+// level is present, and its name, white or grey, in the 8x8 font. The level
+// picker and the editor's Open Map grid. The caller hides the mouse.
+void DrawPickerCell(int x1, int y1, int cell, bool chosen);
+// Moves the grid's choice to cell, redrawing both buttons with the mouse
+// hidden; nothing when cell already is the choice.
+void MovePickerChoice(int x1, int y1, int& choice, int cell);
 
 #endif

@@ -12,8 +12,8 @@
 #include "level/kaldo_ini.h"
 #include "level/line_loops.h"
 #include "level/map_queries.h"
-#include "tools/level_checks.h"
 #include "level/save_cleanup.h"
+#include "tools/level_checks.h"
 #include "tools/wall_texture_checks.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -145,23 +145,6 @@ void MarkCheckerFix() {
     ShowMouse();
 }
 
-std::vector<LineDef*> SelectionLines() {
-    std::vector<LineDef*> lines;
-    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        lines.push_back(static_cast<LineDef*>(node->item));
-    }
-    return lines;
-}
-
-void RedrawWithSelection() {
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    FillPanel();
-    ShowChangeMarks(true);
-    ShowMouse();
-}
-
 void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug) {
     if (EditMode != 'L') {
         SetEditMode('L');
@@ -172,7 +155,7 @@ void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug)
     MapBox box{};
     SelectionBounds(Selection, Selection.count, box);
     ZoomToBox(box.minX, box.minY, box.maxX, box.maxY);
-    RedrawWithSelection();
+    RedrawMapSelectionAndPanel();
     if (countsAsBug) {
         BugsFound = true;
     }

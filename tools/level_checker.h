@@ -21,9 +21,9 @@
 #include "level/real_geometry.h"
 
 // Run state, reset at the start of every run.
-extern bool BugsFound;     // level_checker: a step reported a fault through the question box
-extern bool AllBugsFixed;  // level_checker: true at the start; false once a fault is left unfixed
-extern bool FixChosen;     // level_checker: the last question was answered with the step's fix
+extern bool BugsFound;    // level_checker: a step reported a fault through the question box
+extern bool AllBugsFixed; // level_checker: true at the start; false once a fault is left unfixed
+extern bool FixChosen;    // level_checker: the last question was answered with the step's fix
 
 // What the last question asked, for the tests and the scripted runs.
 struct CheckerQuestion {
@@ -80,11 +80,6 @@ void MarkCheckerFix();
 // the normal cursor while it is up. Steps 1, 4 and 9.
 void ShowCheckerNotice(int step, const std::string& title, const std::string& text,
                        const std::string& button, int findings);
-// Hides the mouse, redraws the map with the selection highlighted, fills the
-// info panel and draws its change marks afresh. Offender presentations.
-void RedrawWithSelection();
-// The lines of the Selection in its order, for a fix that walks them.
-std::vector<LineDef*> SelectionLines();
 // The line-step presentation: line mode, the lines as the Selection, zoom
 // onto their enlarged box, redraw, highlight and the info panel; then, when
 // countsAsBug, BugsFound := true. Steps of every checker unit.

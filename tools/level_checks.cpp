@@ -77,7 +77,7 @@ bool CheckLongLines() {
                               "The selected line(s) are too long.|They should be less than 1024.",
                               "blong", "Split", true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             SplitLongLine(line);
         }
     }
@@ -105,7 +105,7 @@ bool CheckUnusedLineTags() {
                               "The selected line(s) trigger numbers|are not used by any sectors.",
                               "btrig", "Clear", true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             line->tag = 0;
         }
     }
@@ -142,7 +142,7 @@ bool CheckUnusedSectorTags() {
     MapBox box{};
     SelectionBounds(Selection, Selection.count, box);
     ZoomToBox(box.minX, box.minY, box.maxX, box.maxY);
-    RedrawWithSelection();
+    RedrawMapSelectionAndPanel();
     BugsFound = true;
     bool goOn = AskChecker(24, "Line Error",
                            "The selected sector(s) trigger numbers|are not used by any lines.",
@@ -188,7 +188,7 @@ bool CheckActionWithoutTag() {
                               "The selected line(s) have actions|but do not have trigger numbers.",
                               "btrig", "Clear", true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             line->typeIndex = 1;
         }
     }

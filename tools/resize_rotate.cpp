@@ -83,13 +83,18 @@ void GrowBox(const WorkPoint& p) {
     }
 }
 
-void PrepareTransform(PtrList& vertices, PtrList& lines, PtrList& things) {
+// Forgets the moved records and their working points.
+static void ClearTransform() {
     Vertices.clear();
     Things.clear();
     VertexPoints.clear();
     ThingPoints.clear();
     FixedPoints.clear();
     Affected.clear();
+}
+
+void PrepareTransform(PtrList& vertices, PtrList& lines, PtrList& things) {
+    ClearTransform();
     bool first = true;
     auto add = [&first](std::vector<WorkPoint>& points, int16_t x, int16_t y) {
         WorkPoint p{double(x), double(y)};
@@ -133,12 +138,7 @@ void FinishTransform(bool accept) {
             Vertices[k]->y = RoundToMap(VertexPoints[k].y);
         }
     }
-    Vertices.clear();
-    Things.clear();
-    VertexPoints.clear();
-    ThingPoints.clear();
-    FixedPoints.clear();
-    Affected.clear();
+    ClearTransform();
 }
 
 // A filled 3 x 3 square (one pixel in sector mode) in the current colour and mode.

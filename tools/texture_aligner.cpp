@@ -86,10 +86,7 @@ bool LeftShows(const LineDef* line) {
 void AskFirstSide(LineDef* line) {
     ObjectListAppend(Selection, line);
     CenterOnLine(line);
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    ShowMouse();
+    RedrawMapAndSelection();
     PushHelpTopic("alignfirst");
     RequestBackgroundSave();
     bool right =

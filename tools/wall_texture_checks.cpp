@@ -1,4 +1,5 @@
 #include "tools/wall_texture_checks.h"
+#include "editor/edit_modes.h"
 
 #include <vector>
 
@@ -6,9 +7,9 @@
 #include "level/map_queries.h"
 #include "level/object_list.h"
 #include "level/preferences.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "tools/level_checker.h"
-#include "level/save_cleanup.h"
 #include "ui/sound_unit.h"
 
 // The six wall parts of a line that the steps look at.
@@ -144,7 +145,7 @@ static bool RunPartStep(int step, const std::vector<LineDef*>& lines, WallPart p
     }
     bool goOn = AskAboutLines(step, lines, "Line Error", text, topic, fixLabel, true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             std::string* texture = WallTexture(line, part);
             if (texture != nullptr) {
                 *texture = DefaultTexture(part);
@@ -185,7 +186,7 @@ bool CheckMissingMiddle() {
         AskAboutLines(10, lines, "Line Error", std::string(MissingIntro) + "middle textures.",
                       "bmiss", "Add Textures", true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             for (SideDef* side : {line->rightSide, line->leftSide}) {
                 if (side != nullptr && side->sector != nullptr &&
                     IsNoTexture(side->middleTexture)) {
@@ -245,7 +246,7 @@ bool CheckWindowOnSolid() {
                               "The selected lines have \"window\"|textures on solid areas.",
                               "bmiss", "New Textures", true);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             SideDef* only = OnlySectoredSide(line);
             if (only != nullptr && IsWindowTexture(only->middleTexture)) {
                 only->middleTexture = DefaultWall;
@@ -346,7 +347,7 @@ bool CheckTwoSidedMiddle() {
                               "The selected two-sided line(s) have|middle textures. (Warning only)",
                               "bwarn", "Clear", false);
     if (FixChosen) {
-        for (LineDef* line : SelectionLines()) {
+        for (LineDef* line : ObjectListItems<LineDef>(Selection)) {
             for (SideDef* side : {line->rightSide, line->leftSide}) {
                 if (SolidMiddleOn(side)) {
                     side->middleTexture = PadName8("-");

@@ -127,21 +127,6 @@ bool CommandIsLive(EditorCommand command) {
     return command > CommandNone && command < CommandCount && CommandTable[command].live;
 }
 
-// The map and the selection again, and the snapped point under the mouse.
-static void RedrawView() {
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    uint16_t x = 0;
-    uint16_t y = 0;
-    MousePosition(x, y);
-    int16_t mapX = 0;
-    int16_t mapY = 0;
-    ScreenToMapSnapped(x, y, mapX, mapY);
-    ShowCursorCoords(mapX, mapY);
-    ShowMouse();
-}
-
 // The checker; from the Tools menu its tool button is shown pressed while it
 // runs (a click on the button is drawn by the main loop).
 static void CheckLevelFromCommand(bool fromMenu) {
@@ -159,19 +144,12 @@ static void CheckLevelFromCommand(bool fromMenu) {
     }
 }
 
-static void RedrawMapAndSelection() {
-    HideMouse();
-    RedrawMap(EditMode);
-    HighlightSelection(EditMode);
-    ShowMouse();
-}
-
 static void CenterOnFirstPlayer() {
     for (Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
         if (thing->typeIndex == 1) {
             ViewCenterX = thing->x;
             ViewCenterY = thing->y;
-            RedrawView();
+            RedrawViewAtMouse();
             return;
         }
     }
@@ -349,13 +327,13 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         for (int k = 0; k < argument; k++) {
             ZoomIn();
         }
-        RedrawView();
+        RedrawViewAtMouse();
         break;
     case CommandZoomOut:
         for (int k = 0; k < argument; k++) {
             ZoomOut();
         }
-        RedrawView();
+        RedrawViewAtMouse();
         break;
     case CommandZoomToMap:
         ZoomToMap();
@@ -363,7 +341,7 @@ static void RunLiveCommand(const CommandRequest& request, const std::string& key
         break;
     case CommandCenterOnMap:
         CenterOnMap();
-        RedrawView();
+        RedrawViewAtMouse();
         break;
     case CommandCenterOnPlayer:
         CenterOnFirstPlayer();

@@ -325,19 +325,12 @@ static void RestoreAfterGame() {
 // An ordinary start: the last file with its view file, or an empty level.
 static void OpenLastFile() {
     if (CurrentFileName == "UNTITLED.WAD") {
-        ClearMapPresence();
         GridSize = DefaultGridSize;
         SnapSize = DefaultSnapSize;
         UpdateGridMenuChecks();
-        if (Game == "1") {
-            MapsPresentDoom[2][1] = true;
-            CurrentLevelName = "E2M1";
-        } else {
-            MapsPresentDoom2[1] = true;
-            CurrentLevelName = "MAP01";
-        }
+        CurrentLevelName = Game == "1" ? "E2M1" : "MAP01";
+        SetSingleLevelPresence();
         ExtraFiles = "";
-        MapsInFile = 1;
         return;
     }
     bool haveView = ReadViewFile();
