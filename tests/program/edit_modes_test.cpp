@@ -428,12 +428,25 @@ TEST_F(EditModesTest, CentringOnASectorAndTheVertexAtAPixel) {
     CenterOnSector(sector);
     EXPECT_EQ(ViewCenterX, (minX + maxX) / 2);
     EXPECT_EQ(ViewCenterY, (minY + maxY) / 2);
-    Vertex* v = Nth(LevelData.VertexHead, 12);
-    Vertex* found = nullptr;
+    // At zoom 1 each vertex is the first one on its own pixel; far from
+    // every vertex there is none.
     SetZoomLevel(0);
+    Vertex* v = Nth(LevelData.VertexHead, 12);
+    int vx = 0, vy = 0;
+    MapToScreen(v->x, v->y, vx, vy);
+    Vertex* expected = nullptr;
+    for (Vertex* w = LevelData.VertexHead; w != nullptr && expected == nullptr; w = w->next) {
+        int wx = 0, wy = 0;
+        MapToScreen(w->x, w->y, wx, wy);
+        if (wx == vx && wy == vy) {
+            expected = w;
+        }
+    }
+    Vertex* found = nullptr;
     ASSERT_TRUE(VertexAtScreenPoint(v->x, v->y, found));
-    EXPECT_LE(found->number, v->number); // the first in list order on that pixel
-    EXPECT_FALSE(VertexAtScreenPoint(int16_t(v->x + 30000 > 30000 ? 0 : 29999), 29999, found));
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(VertexAtScreenPoint(29999, 29999, found));
+    EXPECT_EQ(found, nullptr);
 }
 
 } // namespace

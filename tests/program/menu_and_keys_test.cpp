@@ -385,8 +385,8 @@ TEST_F(MenuWalkTest, KeyTableRowsAndConditions) {
         EXPECT_EQ(request.argument, c.argument) << c.mode << " \"" << c.key << "\"";
     }
     // The zoom keys stop at the limits.
-    SetZoomLevel(ClampZoomSteps(1000));
-    EXPECT_EQ(KeyCommandFor("=").command, Zoom < ZoomMax ? CommandZoomIn : CommandNone);
+    Zoom = ZoomMax * 0.99;
+    EXPECT_EQ(KeyCommandFor("=").command, CommandZoomIn);
     Zoom = ZoomMax;
     EXPECT_EQ(KeyCommandFor("=").command, CommandNone);
     Zoom = ZoomMin;
