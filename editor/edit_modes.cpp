@@ -167,7 +167,7 @@ static void EnterMode(char mode) {
     MapOverlayText = OverlayTextOfMode[index];
 }
 
-static void WriteGotoPrompt() {
+void WriteGotoPrompt() {
     int index = ModeIndex(EditMode);
     ClearStatusLine();
     if (index >= 0) {

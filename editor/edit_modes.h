@@ -75,6 +75,11 @@ bool VertexAtScreenPoint(int16_t x, int16_t y, Vertex*& vertex);
 // The menu-bar title 1-7 whose rectangle holds the point (edges included); 0 for none.
 int MenuTitleAt(ScreenPoint point);
 
+// Clears the status box and writes the edit mode's goto prompt ("[GOTO Line
+// #]"); the mode switch and the main loop when the mouse leaves the map. The
+// caller hides the mouse.
+void WriteGotoPrompt();
+
 // RedrawMapAndSelection, then the info panel filled from the selection with
 // its change marks: after a command that chose new objects.
 void RedrawMapSelectionAndPanel();

@@ -434,15 +434,9 @@ static void RunToolButton(int k) {
 
 // The goto prompt once the mouse has left the map window.
 static void ShowGotoPrompt() {
-    static const char* const Prompts[4] = {"[GOTO Vertex #]", "[GOTO Line #]", "[GOTO Sector #]",
-                                           "[GOTO Thing #]"};
     HideMouse();
     UnhighlightHoverObject(EditMode, HoverObject);
-    ClearStatusLine();
-    const char* found = std::strchr(ModeLetters, EditMode);
-    if (EditMode != '\0' && found != nullptr) {
-        ShowStatusText(Prompts[found - ModeLetters]);
-    }
+    WriteGotoPrompt();
     ShowMouse();
     HoverObject = nullptr;
     HoverHintPending = false;
