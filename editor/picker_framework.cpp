@@ -47,6 +47,15 @@ void PlacePickerCancel(PickerWindow& window, int x1, int y1, int x2, int y2, int
     window.cancelTextY = textY;
 }
 
+void PlacePickerTabs(PickerWindow& window, int count, int x, int y, int firstIcon) {
+    window.tabCount = count;
+    for (int i = 1; i <= count; i++) {
+        uint16_t left = uint16_t(x + 34 * (i - 1));
+        MakeRect(window.tabs[i], left, uint16_t(y), uint16_t(left + 26), uint16_t(y + 26));
+        window.tabIcons[i] = firstIcon + i;
+    }
+}
+
 void DrawPickerParts(const PickerWindow& window, int shownTab) {
     const Rect& list = window.list;
     DrawSunkenFrame(int16_t(list.x1), int16_t(list.y1), int16_t(list.x2), int16_t(list.y2));
@@ -516,12 +525,7 @@ static void DrawThingPicker(ThingPickerRun& run) {
     MakeRect(w.list, uint16_t(w.x1 + 15), uint16_t(w.y1 + 35), uint16_t(w.x1 + 393),
              uint16_t(w.y1 + 205));
     run.split = (w.list.x1 + w.list.x2) / 2;
-    w.tabCount = ThingCategoryCount;
-    for (int i = 1; i <= ThingCategoryCount; i++) {
-        uint16_t x = uint16_t(w.x1 + 30 + 34 * (i - 1));
-        MakeRect(w.tabs[i], x, uint16_t(w.y1 + 219), uint16_t(x + 26), uint16_t(w.y1 + 245));
-        w.tabIcons[i] = 26 + i;
-    }
+    PlacePickerTabs(w, ThingCategoryCount, w.x1 + 30, w.y1 + 219, 26);
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + 264), uint16_t(w.y1 + 219), uint16_t(w.x1 + 290),
              uint16_t(w.y1 + 245));

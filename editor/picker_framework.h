@@ -75,6 +75,9 @@ PickerEvent NextPickerEvent(PickerWindow& window);
 
 // Sets the window's "Cancel" button and its caption's offset from the button's corner.
 void PlacePickerCancel(PickerWindow& window, int x1, int y1, int x2, int y2, int textX, int textY);
+// Sets the window's tab row: count 26-pixel tabs from (x, y) every 34 pixels, tab i
+// showing icon firstIcon + i. The picker's DrawXPicker before DrawPickerParts.
+void PlacePickerTabs(PickerWindow& window, int count, int x, int y, int firstIcon);
 // True when the event ends the picker: accepted true for ENTER and a click
 // outside the window, false for a cancel.
 bool PickerEnds(const PickerEvent& event, bool& accepted);

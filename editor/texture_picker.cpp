@@ -315,12 +315,7 @@ static void DrawTexturePicker(TexturePickerRun& run, const std::string& title) {
     SaveBackgroundFlag = false;
     MakeRect(w.list, uint16_t(w.x1 + 15), uint16_t(w.y1 + 35), uint16_t(w.x2 - 15),
              uint16_t(w.y1 + 239));
-    w.tabCount = TextureGroupCount;
-    for (int i = 1; i <= TextureGroupCount; i++) {
-        uint16_t x = uint16_t(w.x1 + 15 + 34 * (i - 1));
-        MakeRect(w.tabs[i], x, uint16_t(w.y2 - 36), uint16_t(x + 26), uint16_t(w.y2 - 10));
-        w.tabIcons[i] = 32 + i;
-    }
+    PlacePickerTabs(w, TextureGroupCount, w.x1 + 15, w.y2 - 36, 32);
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + 303), uint16_t(w.y2 - 36), uint16_t(w.x1 + 329),
              uint16_t(w.y2 - 10));

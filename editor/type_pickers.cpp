@@ -121,12 +121,7 @@ static void DrawLineTypePicker(LineTypePickerRun& run) {
     DrawDialogFrame("Line Type Selection", 448, 396, false, w.x1, w.y1, w.x2, w.y2);
     MakeRect(w.list, uint16_t(w.x1 + 15), uint16_t(w.y1 + 35), uint16_t(w.x2 - 15),
              uint16_t(w.y1 + 349));
-    w.tabCount = LineTypeCategoryCount;
-    for (int i = 1; i <= LineTypeCategoryCount; i++) {
-        uint16_t x = uint16_t(w.x1 + 15 + 34 * (i - 1));
-        MakeRect(w.tabs[i], x, uint16_t(w.y2 - 34), uint16_t(x + 26), uint16_t(w.y2 - 8));
-        w.tabIcons[i] = 39 + i;
-    }
+    PlacePickerTabs(w, LineTypeCategoryCount, w.x1 + 15, w.y2 - 34, 39);
     w.hasView = false;
     PlacePickerCancel(w, w.x2 - 71, w.y2 - 31, w.x2 - 15, w.y2 - 11, 7, 5);
     DrawPickerParts(w, run.category);
@@ -343,12 +338,8 @@ void PickSectorType(int16_t& number, std::string& description, bool& accepted) {
     bool done = false;
     while (!done) {
         PickerEvent event = NextPickerEvent(run.window);
-        if (event.action == PickerAccept || event.action == PickerAcceptPushed) {
-            accepted = true;
-            done = true;
-        } else if (event.action == PickerCancel) {
-            done = true;
-        } else if (event.action == PickerListClick) {
+        done = PickerEnds(event, accepted);
+        if (event.action == PickerListClick) {
             accepted = SectorTypeListClick(run, event.x, event.y);
             done = accepted;
         } else if (event.action == PickerKey) {

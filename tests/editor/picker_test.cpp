@@ -506,18 +506,25 @@ TEST_P(GamePickerTest, FlatPickerColumnsAndView) {
     }
 }
 
+// A key pressed at one entry and the entry it leads to.
+struct KeyStepCase {
+    int from;
+    const char* key;
+    int to;
+};
+
 // The keys and clicks of the flat list by FlatCount alone.
 TEST(FlatPickerSteps, RightAndLeftByColumns) {
     InitTypeTables();
     FlatCount = 147;
-    EXPECT_EQ(FlatKeyEntry(110, "RIGHT"), 110);
-    EXPECT_EQ(FlatKeyEntry(90, "RIGHT"), 115);
-    EXPECT_EQ(FlatKeyEntry(100, "RIGHT"), 125);
-    EXPECT_EQ(FlatKeyEntry(130, "RIGHT"), 130);
-    EXPECT_EQ(FlatKeyEntry(20, "LEFT"), 20);
-    EXPECT_EQ(FlatKeyEntry(26, "LEFT"), 1);
-    EXPECT_EQ(FlatKeyEntry(1, "UP"), 1);
-    EXPECT_EQ(FlatKeyEntry(147, "DOWN"), 147);
+    const KeyStepCase steps[] = {
+        {110, "RIGHT", 110}, {90, "RIGHT", 115}, {100, "RIGHT", 125}, {130, "RIGHT", 130},
+        {20, "LEFT", 20},    {26, "LEFT", 1},    {1, "UP", 1},        {147, "DOWN", 147},
+    };
+    for (const KeyStepCase& step : steps) {
+        SCOPED_TRACE(std::to_string(step.from) + " " + step.key);
+        EXPECT_EQ(FlatKeyEntry(step.from, step.key), step.to);
+    }
     Rect list{100, 100, 560, 358, 0};
     // Column 5 holds flats 126-150: row 22 is flat 147, row 23 is past the end.
     EXPECT_EQ(FlatAtListPoint(list, 100 + 6 + 72 * 5 + 3, 100 + 5 + 10 * 21 + 2), 147);
@@ -595,12 +602,14 @@ TEST(ThingPickerSteps, ViewKeysWrapAndJumpCategories) {
         ThingTypeTable[size_t(k)].category = categories[k];
     }
     ThingTypeCount = 6;
-    EXPECT_EQ(StepThingView(1, "UP"), 6);
-    EXPECT_EQ(StepThingView(6, "DOWN"), 1);
-    EXPECT_EQ(StepThingView(4, "PAGEUP"), 6);
-    EXPECT_EQ(StepThingView(4, "PAGEDOWN"), 2);
-    EXPECT_EQ(StepThingView(1, "LEFT"), 6);
-    EXPECT_EQ(StepThingView(6, "RIGHT"), 1);
+    const KeyStepCase steps[] = {
+        {1, "UP", 6},       {6, "DOWN", 1}, {4, "PAGEUP", 6},
+        {4, "PAGEDOWN", 2}, {1, "LEFT", 6}, {6, "RIGHT", 1},
+    };
+    for (const KeyStepCase& step : steps) {
+        SCOPED_TRACE(std::to_string(step.from) + " " + step.key);
+        EXPECT_EQ(StepThingView(step.from, step.key), step.to);
+    }
     InitTypeTables();
 }
 
