@@ -22,11 +22,12 @@
 //   shots/    NAME.png: a graphics shot the run must take pixel for pixel (optional)
 // With KALDO_UPDATE_GOLDEN=1 the screens are written instead (the test then
 // fails, so that somebody looks at them).
-#include "play_support.h"
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/fonts/font8x8.h"
 #include "platform/png_writer.h"
+#include "play_support.h"
 #include "tests/drivers/default_setup_drive.h"
+#include "tests/platform/exec_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -187,14 +188,7 @@ int RunProgram(const fs::path& program, const fs::path& cwd,
         if (out == nullptr || err == nullptr) {
             _exit(126);
         }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecProgram(program, arguments);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {

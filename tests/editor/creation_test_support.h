@@ -40,17 +40,6 @@ inline std::string ClickMap(int x, int y) {
     return ScriptClickAt(sx + MapAreaRect.x1, sy + MapAreaRect.y1);
 }
 
-// The first line from (x1, y1) to (x2, y2), or nullptr.
-inline LineDef* LineFromTo(int x1, int y1, int x2, int y2) {
-    for (LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
-        if (l->startVertex->x == x1 && l->startVertex->y == y1 && l->endVertex->x == x2 &&
-            l->endVertex->y == y2) {
-            return l;
-        }
-    }
-    return nullptr;
-}
-
 class CreationTest : public MapScreenTest {
   protected:
     void SetUp() override {

@@ -8,12 +8,12 @@
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
 #include "level/run_state.h"
+#include "level/save_cleanup.h"
 #include "level/view_file.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "map_test_support.h"
 #include "platform/dos.h"
-#include "level/save_cleanup.h"
 #include "ui/help_file.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +39,7 @@ class FileCommandTest : public MapScreenTest {
         if (IsSkipped()) {
             return;
         }
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dos = "FC" + std::to_string(std::hash<std::string>{}(name) % 1000000);
-        folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / dos;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        dos = MakeTestFolder("FC", folder);
         KaldoPath = "C:\\" + dos;
         WadPath = KaldoPath;
         Wad2Path = KaldoPath;

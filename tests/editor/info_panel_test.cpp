@@ -12,15 +12,10 @@ class InfoPanelTest : public MapScreenTest {
         if (IsSkipped()) {
             return;
         }
-        if (!std::filesystem::exists(std::filesystem::path(KALDO_OUTPUT_DIR) / "icons.dat")) {
-            GTEST_SKIP() << "the shipped icons.dat is not built in " << KALDO_OUTPUT_DIR;
+        StartInfoPanel("DR Door");
+        if (IsSkipped()) {
+            return;
         }
-        LoadIconImages();
-        InitPanelState();
-        InitInfoPanel();
-        LineTypeTable[1] = {"-- Normal", 0};
-        LineTypeTable[2] = {"DR Door", 1};
-        LineTypeCount = 2;
         SectorTypeTable[1] = {"Normal", 0};
         SectorTypeTable[2] = {"Blink random", 1};
         SectorTypeTable[3] = {"Secret", 9};

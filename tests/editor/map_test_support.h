@@ -5,12 +5,13 @@
 #define KALDO_TESTS_EDITOR_MAP_TEST_SUPPORT_H
 
 #include "../ui/dialog_test_support.h"
-#include "editor_screen_support.h"
+#include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
+#include "editor_screen_support.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
@@ -27,11 +28,13 @@
 #include "ui/layout_state.h"
 #include "ui/menus.h"
 #include "ui/message_boxes.h"
+#include "ui/panel_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,29 @@ inline int DrawnMapPixels() {
     return count;
 }
 
+// The first line of the level from (x1, y1) to (x2, y2), or nullptr.
+inline LineDef* LineFromTo(int x1, int y1, int x2, int y2) {
+    for (LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
+        if (l->startVertex->x == x1 && l->startVertex->y == y1 && l->endVertex->x == x2 &&
+            l->endVertex->y == y2) {
+            return l;
+        }
+    }
+    return nullptr;
+}
+
+// A fresh folder beside the shipped data for the running test, named from
+// the prefix and the test's name so that tests running side by side never
+// share one; returns its DOS name.
+inline std::string MakeTestFolder(const std::string& prefix, std::filesystem::path& folder) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string dos = prefix + std::to_string(std::hash<std::string>{}(name) % 1000000);
+    folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / dos;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return dos;
+}
+
 class MapScreenTest : public EditorScreenTest {
   protected:
     void SetUp() override {
@@ -141,35 +167,27 @@ class MapScreenTest : public EditorScreenTest {
         InitPreferences();
         InitTypeTables();
         InitLevelPresence();
-        InitViewState();
-        InitMapView();
-        InitObjectLists();
-        InitMenuUnit();
-        ResetLevel();
-        InitScreenLayout();
-        InitThingFilter();
-        InitMapDrawing();
-        InitPicking();
+        InitMapScreenUnits();
         SetZoomLevel(0);
         ComputeScreenLayout();
         LoadSmallThingTable();
         ThingViewMode = 2;
     }
-    void TearDown() override {
-        // The tests fill each selection with nodes of its own.
-        for (ObjectList* list : {&Selection, &SectorSelection, &SavedVertexSelection,
-                                 &SavedLineSelection, &SavedThingSelection}) {
-            ObjectListClear(*list);
+    // The info panel on this screen with the shipped icons, and a line type
+    // table of a normal line and a door named door_name as type 1; skips the
+    // test when icons.dat is not built, so the caller checks IsSkipped().
+    void StartInfoPanel(const char* door_name) {
+        if (!std::filesystem::exists(std::filesystem::path(KALDO_OUTPUT_DIR) / "icons.dat")) {
+            GTEST_SKIP() << "the shipped icons.dat is not built in " << KALDO_OUTPUT_DIR;
         }
-        FreeMenus();
-        FreeLevel();
-        ResetLevel();
-        CloseBackend();
-        InitEditorPictures();
-        InitTypeTables();
-        unsetenv("KALDO_DRIVES");
-        InitDos();
+        LoadIconImages();
+        InitPanelState();
+        InitInfoPanel();
+        LineTypeTable[1] = {"-- Normal", 0};
+        LineTypeTable[2] = {door_name, 1};
+        LineTypeCount = 2;
     }
+    void TearDown() override { StopMapScreenMachine(); }
 };
 
 #endif

@@ -76,17 +76,12 @@ class MouseCommandTest : public MapScreenTest {
         if (IsSkipped()) {
             return;
         }
-        if (!std::filesystem::exists(std::filesystem::path(KALDO_OUTPUT_DIR) / "icons.dat")) {
-            GTEST_SKIP() << "the shipped icons.dat is not built in " << KALDO_OUTPUT_DIR;
+        StartInfoPanel("D1D Door");
+        if (IsSkipped()) {
+            return;
         }
-        LoadIconImages();
-        InitPanelState();
-        InitInfoPanel();
         InitEditModes();
         InitCopyBuffers();
-        LineTypeTable[1] = {"-- Normal", 0};
-        LineTypeTable[2] = {"D1D Door", 1};
-        LineTypeCount = 2;
         ViewCenterX = 128;
         ViewCenterY = 128;
         UseGrid = false;

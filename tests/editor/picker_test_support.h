@@ -16,6 +16,7 @@
 #include "editor/picking.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
+#include "editor_screen_support.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
@@ -71,35 +72,15 @@ class PickerScreenTest : public ::testing::Test {
                 fs::create_symlink(fs::path(KALDO_OUTPUT_DIR) / name, root / "KALDO" / name);
             }
         }
-        setenv("KALDO_DRIVES", ("C=" + root.string()).c_str(), 1);
-        InitDos();
-        InitKaldoIni();
-        KaldoPath = "C:\\KALDO";
-        InitEditorPictures();
-        LoadBigFont();
-        LoadToolImages();
-        LoadLogoImage();
+        StartEditorScreenMachine(root);
         LoadIconImages();
-        StartDialogMachine(true);
-        StartDialogScript("");
         UseVirtualClock(true);
-        InitScreenUnit();
-        InitGraphScreen();
         InitHelpUnit();
-        InitKaldoConfig();
         LoadCursors();
         LoadConfig();
         InitPreferences();
         InitLevelPresence();
-        InitViewState();
-        InitMapView();
-        InitObjectLists();
-        InitMenuUnit();
-        ResetLevel();
-        InitScreenLayout();
-        InitThingFilter();
-        InitMapDrawing();
-        InitPicking();
+        InitMapScreenUnits();
         InitPanelState();
         InitInfoPanel();
         NewThingAngle = 0;
@@ -128,19 +109,8 @@ class PickerScreenTest : public ::testing::Test {
         if (!started) {
             return;
         }
-        for (ObjectList* list : {&Selection, &SectorSelection, &SavedVertexSelection,
-                                 &SavedLineSelection, &SavedThingSelection}) {
-            ObjectListClear(*list);
-        }
-        FreeMenus();
-        FreeLevel();
-        ResetLevel();
-        CloseBackend();
+        StopMapScreenMachine();
         InitScreenUnit();
-        InitEditorPictures();
-        InitTypeTables();
-        unsetenv("KALDO_DRIVES");
-        InitDos();
         std::filesystem::remove_all(root);
     }
 

@@ -24,12 +24,7 @@ class SmallDialogsTest : public MapScreenTest {
         if (IsSkipped()) {
             return;
         }
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // A DOS name of the test's own, as the tests run side by side.
-        std::string dos = "SD" + std::to_string(std::hash<std::string>{}(name) % 1000000);
-        folder = std::filesystem::path(KALDO_OUTPUT_DIR).parent_path() / dos;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        MakeTestFolder("SD", folder);
         KaldoPath = "C:\\" + folder.filename().string();
         InitHelpUnit();
         HideMouse();

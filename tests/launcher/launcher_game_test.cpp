@@ -3,6 +3,7 @@
 // WAD to zdbsp, a play builds the working level and runs chocolate-doom
 // under SDL's dummy drivers, and the editor comes back each time. Each start
 // of the editor takes the next script of the test's own.
+#include "launcher_test_support.h"
 #include "scripts/launcher/launcher.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteScript(const fs::path& path, const std::string& body) {
-    std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" + body;
-    chmod(path.c_str(), 0755);
-}
 
 // The size of the named lump of a WAD file; -1 when it has none.
 int32_t LumpSize(const fs::path& wad, const std::string& name) {
@@ -53,16 +44,6 @@ int32_t LumpSize(const fs::path& wad, const std::string& name) {
         }
     }
     return -1;
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // Opening a File menu item: the title pressed, the item released.

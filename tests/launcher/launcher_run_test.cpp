@@ -2,6 +2,9 @@
 // shell script of the test's own that notes its arguments and leaves the
 // kdquit.bat line (and params) the test gave it; the node builder and the
 // game are scripts that note how they were started.
+#include "launcher_test_support.h"
+#include "tests/platform/exec_program.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,31 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-void WriteScript(const fs::path& path, const std::string& body) {
-    WriteText(path, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
-}
-
-// The lines of a file, without their line ends.
-std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 const char* const Play = "runwad C:\\GAMES\\DOOM2 C:\\KALDO params 0 doom2";
 const char* const Params = "-file C:\\KALDO\\kdrun.wad \r\n-skill 4\r\n-warp 07\r\n";
@@ -120,13 +98,7 @@ class LauncherRunTest : public ::testing::Test {
                 _exit(126);
             }
             std::string program = (root / "bin" / "kaldo-launch").string();
-            std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-            for (const std::string& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, arguments);
         }
         int status = 0;
         waitpid(child, &status, 0);

@@ -13,17 +13,6 @@ inline std::string ShotLine(const std::string& name) {
     return "shot " + std::string(KALDO_BUILD_DIR) + "/tests/" + name + "\n";
 }
 
-// The first line of the level from (x1, y1) to (x2, y2), or nullptr.
-inline LineDef* LineFromTo(int x1, int y1, int x2, int y2) {
-    for (LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
-        if (l->startVertex->x == x1 && l->startVertex->y == y1 && l->endVertex->x == x2 &&
-            l->endVertex->y == y2) {
-            return l;
-        }
-    }
-    return nullptr;
-}
-
 class ToolMapTest : public MapScreenTest {
   protected:
     // Line mode, the view centred on (x, y) at zoom step 2, no grid.
