@@ -58,6 +58,14 @@ class StateStandsTest : public EditorProgramTest {
         StartUp();
     }
     std::filesystem::path HostInf() const { return drive_ / "WADS" / "MAP01.INF"; }
+    // Opens OTHER.WAD, a copy of the last file, with this view file beside it.
+    void OpenOther(const std::string& viewFile) {
+        std::filesystem::copy_file(drive_ / "WADS" / "MAP01.WAD", drive_ / "WADS" / "OTHER.WAD",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(drive_ / "WADS" / "OTHER.INF") << viewFile;
+        Command(CommandOpenFile, 0, ClickAt(219 + 60, 152 + 48) + "\ntype other\nkey ENTER\n");
+        EXPECT_EQ(CurrentFileName, "C:\\WADS\\OTHER.WAD");
+    }
     // Runs a command with a script for the dialogs it opens.
     void Command(EditorCommand command, int argument, const std::string& script) {
         StartDialogScript("wait 50\n" + script + "wait 3600000\nwait 1\n");
@@ -98,6 +106,11 @@ TEST_F(StateStandsTest, ZoomFollowsItsStepsAfterEveryViewCommand) {
          [this] {
              Command(CommandOpenFile, 0, ClickAt(219 + 60, 152 + 48) + "\ntype map01\nkey ENTER\n");
              EXPECT_EQ(CurrentFileName, LastFile);
+         }},
+        {"open of a file with a view file",
+         [this] {
+             OpenOther("Map=MAP01;\r\nX=-500;\r\nY=700;\r\nZoom=-3;\r\n");
+             EXPECT_EQ(ZoomSteps, -3);
          }},
         {"new",
          [this] {
@@ -324,6 +337,12 @@ TEST_F(StateStandsTest, MenusAndButtonsStandForTheStateAfterEveryCommand) {
              Command(CommandNewLevel, 0, "key ENTER\n");
          }},
         {"help", [this] { Command(CommandHelp, 0, "key ALT-X\n"); }},
+        {"open of a file whose view file has the grid and snap off",
+         [this] {
+             OpenOther("Map=MAP01;\r\nGridSize=32;\r\nSnapSize=16;\r\nGrid=OFF;\r\nSnap=OFF;\r\n");
+             EXPECT_FALSE(UseGrid);
+             EXPECT_FALSE(UseSnap);
+         }},
         {"a copy, then the game switch",
          [this] {
              Vertex* v = CreateVertex(0, 0);
