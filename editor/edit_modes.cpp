@@ -778,4 +778,6 @@ void UpdateGridMenuChecks() {
         SetMenuItemChecked(MenuIds.gridSizeMenu, MenuIds.gridSizes[k], Sizes[k] == GridSize);
         SetMenuItemChecked(MenuIds.snapSizeMenu, MenuIds.snapSizes[k], Sizes[k] == SnapSize);
     }
+    // A view file read with the sizes may have switched the grid or snap off.
+    CheckGridAndSnapItems();
 }

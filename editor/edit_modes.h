@@ -85,7 +85,8 @@ void WriteGotoPrompt();
 void RedrawMapSelectionAndPanel();
 
 // Puts the Grid Size and Snap Size submenus' check marks on the items equal
-// to GridSize and SnapSize (none when a size is not one of the five).
+// to GridSize and SnapSize (none when a size is not one of the five), and
+// the "Use Grid" and "Use Snap" marks on UseGrid and UseSnap.
 void UpdateGridMenuChecks();
 
 #endif

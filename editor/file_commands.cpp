@@ -112,12 +112,11 @@ void SetUpNewLevel() {
     SnapSize = DefaultSnapSize;
     UseGrid = true;
     UseSnap = true;
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, true);
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, true);
     UpdateGridMenuChecks();
     ClearLevelModified();
     NewThingType = 1;
     NewThingFlags = 7;
+    NewThingAngle = 0;
     ClearPlaceMarks();
     CurrentLevelName = Game == "1" ? "E2M1" : "MAP01";
     SetSingleLevelPresence();
@@ -213,7 +212,7 @@ void OpenOrReload(bool reload) {
     EmptyLevel();
     ViewCenterX = 0;
     ViewCenterY = 0;
-    ZoomSteps = -8;
+    SetZoomLevel(-8);
     GridSize = DefaultGridSize;
     SnapSize = DefaultSnapSize;
     ClearPlaceMarks();
@@ -490,13 +489,12 @@ static int Doom2LevelOf(const std::string& text) {
 
 // The level field's text after an edit: the new text when it is valid (a
 // digit 1 to 9 for Doom, whose first character is taken; 1 to 32 for Doom
-// II), the old one otherwise.
+// II, as typed), the old one otherwise.
 static std::string CheckedLevelText(bool doom, const std::string& text, const std::string& old) {
     if (doom) {
         return !text.empty() && text[0] >= '1' && text[0] <= '9' ? text.substr(0, 1) : old;
     }
-    int n = Doom2LevelOf(text);
-    return n != 0 ? IntToText(n) : old;
+    return Doom2LevelOf(text) != 0 ? text : old;
 }
 
 bool AskSaveOptions(bool& buildNodes) {
@@ -505,7 +503,7 @@ bool AskSaveOptions(bool& buildNodes) {
     int episode = doom && name.size() >= 2 && name[1] >= '1' && name[1] <= '4' ? name[1] - '0' : 1;
     std::string levelText =
         doom ? CheckedLevelText(true, name.size() >= 4 ? name.substr(3, 1) : "", "1")
-             : CheckedLevelText(false, name.size() >= 5 ? name.substr(3, 2) : "", "1");
+             : CheckedLevelText(false, name.size() >= 5 ? name.substr(3, 2) : "", "01");
     HideMouse();
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     DrawMessageWindow("Save Options",

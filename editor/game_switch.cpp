@@ -1,11 +1,11 @@
 #include "editor/game_switch.h"
 
+#include "editor/clipboard.h"
 #include "editor/file_commands.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/menu_ids.h"
 #include "editor/screen_layout.h"
-#include "level/copy_buffers.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
@@ -29,8 +29,8 @@ void ReloadGameData() {
     LoadFlatList();
     LoadTextureList();
     LoadPatchList();
-    FreeCopyBuffers();
-    InitCopyBuffers();
+    // The buffers of one game mean nothing in the other; Paste greys with them.
+    ClearCopyBuffers();
 }
 
 // A wall texture name the new game lacks becomes the default; "-" is no

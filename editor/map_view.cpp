@@ -1,8 +1,10 @@
 #include "editor/map_view.h"
 
+#include "editor/menu_ids.h"
 #include "editor/screen_layout.h"
 #include "level/level_store.h"
 #include "level/view_state.h"
+#include "ui/menus.h"
 #include "ui/saved_regions.h"
 
 #include <algorithm>
@@ -197,13 +199,20 @@ void DoubleSnapSize() {
     StepSize(SnapSize, true);
 }
 
+void CheckGridAndSnapItems() {
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, UseGrid);
+    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, UseSnap);
+}
+
 void ToggleGrid() {
     UseGrid = !UseGrid;
+    CheckGridAndSnapItems();
     RefreshGridSnapStatus();
 }
 
 void ToggleSnap() {
     UseSnap = !UseSnap;
+    CheckGridAndSnapItems();
     RefreshGridSnapStatus();
 }
 

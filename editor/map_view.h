@@ -64,6 +64,10 @@ void HalveSnapSize();
 void DoubleSnapSize();
 void ToggleGrid();
 void ToggleSnap();
+// The Grid menu's "Use Grid" and "Use Snap" check marks from UseGrid and
+// UseSnap. The two toggles, and UpdateGridMenuChecks wherever a view file,
+// a new level or a restart may have changed them.
+void CheckGridAndSnapItems();
 // The View menu's two marks flags.
 void ToggleShowPlaceMarks();
 void ToggleShowSideMarks();

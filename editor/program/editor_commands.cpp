@@ -170,8 +170,6 @@ static void DeleteAndRedraw(bool withStructure) {
 // switches also move their menu check marks.
 static void AfterGridChange(bool redrawMap) {
     UpdateGridMenuChecks();
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, UseGrid);
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, UseSnap);
     HideMouse();
     DrawGridSnapStatus();
     ShowMouse();

@@ -370,8 +370,6 @@ void StartUp() {
 
     LoadEditorData();
     UpdateGridMenuChecks();
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useGrid, UseGrid);
-    SetMenuItemChecked(MenuIds.gridMenu, MenuIds.useSnap, UseSnap);
     SetMenuItemChecked(MenuIds.viewMenu, MenuIds.sideMarks, ShowSideMarks);
     SetMenuItemChecked(MenuIds.viewMenu, MenuIds.placeMarks, ShowPlaceMarks);
     if (!MissingWadDirectory.empty()) {

@@ -5,12 +5,15 @@
 #include "file_command_support.h"
 #include "level/kaldo_config.h"
 #include "level/run_state.h"
+#include "level/save_cleanup.h"
 #include "level/view_file.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
-#include "level/save_cleanup.h"
+#include "ui/dialog_controls.h"
+#include "ui/graph_screen.h"
 #include "ui/help_file.h"
+#include "ui/input_events.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +62,12 @@ TEST_F(FileCommandTest, NewLevelAsksOnlyWhenModified) {
     EXPECT_EQ(LevelData.LineDefCount, 7);
     EXPECT_TRUE(LevelModified);
     EXPECT_EQ(ViewCenterX, 500);
-    // "Lose the arm": an untitled MAP01 at (0, 0), zoom steps -8, grid and snap on.
+    // "Lose the arm": an untitled MAP01 at (0, 0), zoom steps -8, grid and snap
+    // on, new things of type 1 facing east.
     UseGrid = false;
+    NewThingType = 12;
+    NewThingFlags = 3;
+    NewThingAngle = 45;
     Run("key ENTER\n", [] { EXPECT_TRUE(StartNewLevel()); });
     EXPECT_EQ(LevelData.LineDefCount, 0);
     EXPECT_EQ(LevelData.ThingCount, 0);
@@ -70,6 +77,9 @@ TEST_F(FileCommandTest, NewLevelAsksOnlyWhenModified) {
     EXPECT_EQ(ViewCenterX, 0);
     EXPECT_TRUE(UseGrid);
     EXPECT_TRUE(UseSnap);
+    EXPECT_EQ(NewThingType, 1);
+    EXPECT_EQ(NewThingFlags, 7);
+    EXPECT_EQ(NewThingAngle, 0);
     EXPECT_FALSE(LevelModified);
     EXPECT_TRUE(MapsPresentDoom2[1]);
     EXPECT_EQ(MapsInFile, 1);
@@ -265,6 +275,67 @@ TEST_F(FileCommandTest, SaveOptionsLevelField) {
     Run("key ESC\n", [&nodes] { EXPECT_FALSE(AskSaveOptions(nodes)); });
     EXPECT_EQ(CurrentLevelName, "E1M1");
     EXPECT_TRUE(nodes);
+}
+
+// The level field of Save Options as it stands while the dialog waits.
+Rect SaveOptionsField;
+std::vector<int> FieldPixelsSeen;
+
+std::vector<int> FieldPixels() {
+    std::vector<int> pixels;
+    for (int y = SaveOptionsField.y1; y <= SaveOptionsField.y2; y++) {
+        for (int x = SaveOptionsField.x1; x <= SaveOptionsField.x2; x++) {
+            pixels.push_back(GraphGetPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+void RecordFieldPixels() {
+    if (FieldPixelsSeen.empty()) {
+        FieldPixelsSeen = FieldPixels();
+    }
+}
+
+TEST_F(FileCommandTest, SaveOptionsShowsTheLevelAsNamed) {
+    struct Case {
+        const char* game;
+        const char* level;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {"2", "MAP07", "07", "7"},
+        {"2", "MAP12", "12", "1"},
+        {"1", "E3M4", "4", "34"},
+    };
+    for (const Case& c : cases) {
+        Game = c.game;
+        CurrentLevelName = c.level;
+        bool doom = Game == "1";
+        uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        RequestBackgroundSave();
+        DrawMessageWindow("Save Options",
+                          doom ? "Episode/Level     Build Nodes" : "  Level           Build Nodes",
+                          70, false, x1, y1, x2, y2);
+        PanelControl field;
+        InitTextControl(field, int16_t(x1 + 25 + (doom ? 32 : 10)), int16_t(y1 + 55 - 4),
+                        uint8_t(doom ? 2 : 3), NumberControlKind);
+        SaveOptionsField = field.Bounds;
+        SetGraphTextStyle(DefaultFont, 1);
+        DrawTextBox(field.Bounds, c.shown);
+        std::vector<int> wanted = FieldPixels();
+        DrawTextBox(field.Bounds, c.notShown);
+        std::vector<int> other = FieldPixels();
+        RestoreBackground();
+        ASSERT_NE(wanted, other);
+        FieldPixelsSeen.clear();
+        SetIdleHook(RecordFieldPixels);
+        bool nodes = false;
+        Run("key ESC\n", [&nodes] { EXPECT_FALSE(AskSaveOptions(nodes)); });
+        ResetIdleHook();
+        EXPECT_EQ(FieldPixelsSeen, wanted) << c.level << " should show " << c.shown;
+        EXPECT_EQ(CurrentLevelName, c.level);
+    }
 }
 
 TEST_F(FileCommandTest, RunOptionsMonstersFlipStaysWhenCancelled) {
