@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds optimised in build/, prepares the default
+# Installs what is missing for a run, builds the programs optimised in build/
+# (no tests, no benchmarks: ./test.sh builds those), prepares the default
 # set-up on first use and starts the editor on it.
 set -eu
 cd "$(dirname "$0")"
-bash scripts/install_deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+bash scripts/install_deps.sh run
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
 # At most 8 jobs: the build machine is shared.
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
