@@ -5,11 +5,7 @@
 set -eu
 cd "$(dirname "$0")"
 bash scripts/install_deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
-# At most 8 jobs: the build machine is shared.
-jobs=$(nproc)
-if [ "$jobs" -gt 8 ]; then jobs=8; fi
-cmake --build build -j "$jobs"
+bash scripts/build_programs.sh build
 
 # The editor's C: drive lives in the user's data folder; what exists is kept.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}/kaldo
