@@ -27,16 +27,26 @@ static std::string CharacterFault(char c) {
 
 bool LauncherWords(const std::string& text, std::vector<std::string>& words, std::string* why) {
     words.clear();
-    size_t end = text.find_first_of("\r\n");
-    std::string line = text.substr(0, end);
-    std::string word;
-    for (char c : line) {
-        if (!IsLineCharacter(c)) {
-            if (why != nullptr) {
-                *why = CharacterFault(c);
-            }
-            return false;
+    std::string reason;
+    for (char c : text) {
+        if (c != '\r' && c != '\n' && !IsLineCharacter(c)) {
+            reason = CharacterFault(c);
+            break;
         }
+    }
+    size_t end = text.find_first_of("\r\n");
+    if (reason.empty() && end != std::string::npos &&
+        text.find_first_not_of("\r\n", end) != std::string::npos) {
+        reason = "more than one line"; // the editor writes one
+    }
+    if (!reason.empty()) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
+    }
+    std::string word;
+    for (char c : text.substr(0, end)) {
         if (c == ' ') {
             if (!word.empty()) {
                 words.push_back(word);
@@ -48,21 +58,6 @@ bool LauncherWords(const std::string& text, std::vector<std::string>& words, std
     }
     if (!word.empty()) {
         words.push_back(word);
-    }
-    if (end != std::string::npos && text.find_first_not_of("\r\n", end) != std::string::npos) {
-        // What follows the line is told apart: binary bytes or a second line.
-        for (char c : text.substr(end)) {
-            if (c != '\r' && c != '\n' && !IsLineCharacter(c)) {
-                if (why != nullptr) {
-                    *why = CharacterFault(c);
-                }
-                return false;
-            }
-        }
-        if (why != nullptr) {
-            *why = "more than one line";
-        }
-        return false; // a second line: the editor writes one
     }
     return true;
 }
