@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds optimised in build/, prepares the default
+# Installs what is missing for a run, builds the programs optimised in build/
+# (no tests, no benchmarks: ./test.sh builds those), prepares the default
 # set-up on first use and starts the editor on it.
 set -eu
 cd "$(dirname "$0")"
-bash scripts/install_deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-# At most 8 jobs: the build machine is shared.
-jobs=$(nproc)
-if [ "$jobs" -gt 8 ]; then jobs=8; fi
-cmake --build build -j "$jobs"
+bash scripts/install_deps.sh run
+bash scripts/build_programs.sh build
 
 # The editor's C: drive lives in the user's data folder; what exists is kept.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}/kaldo

@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the default set-up need.
-# As root it runs apt-get, otherwise sudo when there is one; without either it
-# names what is missing and fails.
+# Installs the Debian packages that are missing for what is asked:
+#
+#   scripts/install_deps.sh run     the build of the programs and the default
+#                                   set-up (compiler, CMake, SDL2, libpng,
+#                                   freedoom, zdbsp, chocolate-doom); ./run.sh
+#   scripts/install_deps.sh tests   those and what the tests and benchmarks
+#                                   need (GoogleTest, GoogleMock, Google
+#                                   Benchmark, Xvfb, xdotool, ImageMagick, tmux,
+#                                   clang); ./test.sh
+#
+# Prints one line per step. As root it runs apt-get, otherwise sudo when there
+# is one; without either it names what is missing and fails.
 set -u
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
-          freedoom zdbsp chocolate-doom xvfb xdotool imagemagick tmux clang)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev freedoom zdbsp chocolate-doom)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick tmux clang)
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  tests) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install_deps.sh run|tests" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -20,7 +37,20 @@ else
   echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# apt's own progress goes to a log that is shown only when a step fails.
+step() {
+  echo "$1"
+  shift
+  if ! "$@" > "$log" 2>&1; then
+    cat "$log" >&2
+    echo "Failed: $*" >&2
+    exit 1
+  fi
+}
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq || exit 1
-"${run[@]}" apt-get install -y -qq "${missing[@]}" || exit 1
+step "Installing: updating the package lists" "${run[@]}" apt-get update -qq
+for p in "${missing[@]}"; do
+  step "Installing: $p" "${run[@]}" apt-get install -y -qq "$p"
+done

@@ -7,8 +7,8 @@
 #   C:\GAMES\DOOM\DOOM.WAD, C:\GAMES\DOOM2\DOOM2.WAD
 #                   links to the main WADs (freedoom's unless DOOM_WAD and
 #                   DOOM2_WAD name others)
-#   C:\WADS\MAP01.WAD  a one-level copy of MAP01 of the Doom II WAD, made with
-#                   the project's own reader and writer
+#   C:\WADS\MAP01.WAD  a one-level copy of MAP01 of the Doom II WAD, made by
+#                   the build's level copy (BUILD_DIR/data/kaldo_level_copy)
 # and then runs the real setup program, driven by a script on the headless
 # backend, to compile both games' index files and save KALDO.INI (Doom II,
 # C:\WADS\MAP01.WAD as the last file). What already exists is kept, so a
@@ -36,7 +36,7 @@ done
 [ -e "$drive/GAMES/DOOM2/DOOM2.WAD" ] || ln -s "$doom2_wad" "$drive/GAMES/DOOM2/DOOM2.WAD"
 
 if [ ! -e "$drive/WADS/MAP01.WAD" ]; then
-  "$build/tests/tools/wad_roundtrip" 2 "$doom2_wad" MAP01 "$drive/WADS/MAP01.WAD" > /dev/null
+  "$build/data/kaldo_level_copy" "$doom2_wad" MAP01 "$drive/WADS/MAP01.WAD"
 fi
 
 if [ ! -e "$drive/KALDO/KALDO.INI" ] || [ ! -e "$drive/KALDO/patches2.dat" ] ||

@@ -4,23 +4,49 @@
 #include "level/view_file.h"
 #include "ui/sound_unit.h"
 
+#include <cstdio>
+
 static bool IsLineCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '~' || c == '.' || c == ':' || c == '\\' || c == ' ';
 }
 
-bool LauncherWords(const std::string& text, std::vector<std::string>& words) {
+// Why a character cannot be on the line, for the refusal's message.
+static std::string CharacterFault(char c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == 0) {
+        return "a NUL character";
+    }
+    if (byte < 32 || byte >= 127) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", byte);
+        return "binary content (byte " + std::string(code) + ")";
+    }
+    return "the character \"" + std::string(1, c) + "\", which no DOS name holds";
+}
+
+bool LauncherWords(const std::string& text, std::vector<std::string>& words, std::string* why) {
     words.clear();
+    std::string reason;
+    for (char c : text) {
+        if (c != '\r' && c != '\n' && !IsLineCharacter(c)) {
+            reason = CharacterFault(c);
+            break;
+        }
+    }
     size_t end = text.find_first_of("\r\n");
-    std::string line = text.substr(0, end);
-    if (end != std::string::npos && text.find_first_not_of("\r\n", end) != std::string::npos) {
-        return false; // a second line: the editor writes one
+    if (reason.empty() && end != std::string::npos &&
+        text.find_first_not_of("\r\n", end) != std::string::npos) {
+        reason = "more than one line"; // the editor writes one
+    }
+    if (!reason.empty()) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
     }
     std::string word;
-    for (char c : line) {
-        if (!IsLineCharacter(c)) {
-            return false;
-        }
+    for (char c : text.substr(0, end)) {
         if (c == ' ') {
             if (!word.empty()) {
                 words.push_back(word);
@@ -96,8 +122,9 @@ static LaunchRequest ReadParams(LaunchRequest request, const std::vector<std::st
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : lines) {
         std::vector<std::string> words;
-        if (!LauncherWords(line, words)) {
-            return Refuse(request, "params holds characters a DOS name may not");
+        std::string why;
+        if (!LauncherWords(line, words, &why)) {
+            return Refuse(request, "params holds " + why);
         }
         if (!words.empty()) {
             rows.push_back(words);
@@ -196,9 +223,10 @@ LaunchRequest ParseLaunchRequest(const std::string& kdquitText,
                                  const std::vector<std::string>& paramsLines) {
     LaunchRequest request{LaunchStop, false, "", "1", 0, {}, 0, {}, false};
     std::vector<std::string> words;
-    if (!LauncherWords(kdquitText, words)) {
+    std::string why;
+    if (!LauncherWords(kdquitText, words, &why)) {
         request.verb = LaunchUnknown;
-        return Refuse(request, "kdquit.bat holds more than one line of DOS names");
+        return Refuse(request, "kdquit.bat holds " + why);
     }
     if (words.empty()) {
         return request;

@@ -33,8 +33,11 @@ struct LaunchRequest {
 // The line's words: the text up to its first line end, split at blanks.
 // False when the text holds a character other than letters, digits, "_",
 // "-", "~", ".", ":", "\", blanks and the line ends, or a second line with
-// words on it.
-bool LauncherWords(const std::string& text, std::vector<std::string>& words);
+// words on it; why (when given) then says which, to follow "holds": "a NUL
+// character", "binary content (byte 0xNN)", "the character "&", which no
+// DOS name holds" or "more than one line".
+bool LauncherWords(const std::string& text, std::vector<std::string>& words,
+                   std::string* why = nullptr);
 
 // Reads kdquit.bat's text (and for "runwad" the lines of params) against the
 // settings of KALDO.INI in the kaldo_ini globals (Game is not used; the line

@@ -18,6 +18,80 @@ static void Say(const std::string& text) {
     std::fprintf(stderr, "kaldo-launch: %s\n", text.c_str());
 }
 
+// The open launch log (-1 while there is none) and where it lies.
+static int LogFile = -1;
+static std::string LogPath;
+
+std::string LaunchLogPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return std::string(dataHome) + "/kaldo/launch.log";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/share/kaldo/launch.log";
+    }
+    return "";
+}
+
+// mkdir -p of the folders above path.
+static void MakeParentFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    }
+}
+
+bool StartLaunchLog() {
+    if (LogFile >= 0) {
+        close(LogFile);
+        LogFile = -1;
+    }
+    LogPath = LaunchLogPath();
+    if (LogPath.empty()) {
+        Say("no HOME to keep launch.log in; the tools' output stays on the terminal");
+        return false;
+    }
+    MakeParentFolders(LogPath);
+    // A new file renamed over the last run's, never that one emptied in place.
+    std::string fresh = LogPath + ".new";
+    unlink(fresh.c_str());
+    int file = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0 || rename(fresh.c_str(), LogPath.c_str()) != 0) {
+        if (file >= 0) {
+            close(file);
+            unlink(fresh.c_str());
+        }
+        Say("cannot write " + LogPath + "; the tools' output stays on the terminal");
+        LogPath.clear();
+        return false;
+    }
+    LogFile = file;
+    return true;
+}
+
+// A heading in the log before each tool's output.
+static void LogLine(const std::string& text) {
+    if (LogFile >= 0) {
+        std::string line = "== " + text + "\n";
+        ssize_t written = write(LogFile, line.data(), line.size());
+        (void)written;
+    }
+}
+
+// The end of a failure's message: where the tool's output went.
+static std::string SeeLog() {
+    return LogPath.empty() ? "" : "; its output is in " + LogPath;
+}
+
+static std::string CommandText(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += (text.empty() ? "" : " ") + argument;
+    }
+    return text;
+}
+
 static bool IsExecutableFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -57,7 +131,7 @@ bool FindHostProgram(const std::string& name, std::string& path) {
     return false;
 }
 
-int RunHostProgram(const std::string& path, const std::vector<std::string>& arguments) {
+int RunHostProgram(const std::string& path, const std::vector<std::string>& arguments, int output) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -77,6 +151,9 @@ int RunHostProgram(const std::string& path, const std::vector<std::string>& argu
     }
     if (child == 0) {
         close(report[0]);
+        if (output >= 0 && (dup2(output, 1) < 0 || dup2(output, 2) < 0)) {
+            _exit(127);
+        }
         execv(path.c_str(), argv.data());
         int error = errno;
         ssize_t written = write(report[1], &error, sizeof error);
@@ -143,15 +220,18 @@ bool BuildNodes(const std::string& inputPath, const std::string& outputPath) {
     DosDeleteFile(tempDos);
     // zdbsp's options: a reject table of zeroes of the full size, which every
     // engine accepts, and the output file.
-    int status = RunHostProgram(builder, {builder, "-R", "-o", temp, input});
+    std::vector<std::string> command = {builder, "-R", "-o", temp, input};
+    LogLine("node builder: " + CommandText(command));
+    int status = RunHostProgram(builder, command, LogFile);
     uint8_t attributes = 0;
     bool built = status == 0 && DosGetAttributes(tempDos, &attributes) == 0;
     if (built && DosReplaceFile(tempDos, outputPath) == 0) {
+        Say("nodes built for " + inputPath);
         return true;
     }
     DosDeleteFile(tempDos);
     Say("the node builder failed on " + inputPath + " (exit code " + std::to_string(status) +
-        "); " + outputPath + " is left as it was");
+        "); " + outputPath + " is left as it was" + SeeLog());
     return false;
 }
 
@@ -179,11 +259,14 @@ bool PlayLevel(const LaunchRequest& request) {
     if (request.noMonsters) {
         arguments.push_back("-nomonsters");
     }
-    int status = RunHostProgram(engine, arguments);
+    LogLine("game: " + CommandText(arguments));
+    Say("the game started");
+    int status = RunHostProgram(engine, arguments, LogFile);
     if (status != 0) {
-        Say("the game ended with exit code " + std::to_string(status));
+        Say("the game ended with exit code " + std::to_string(status) + SeeLog());
         return false;
     }
+    Say("the game ended with exit code 0");
     return true;
 }
 
@@ -272,10 +355,33 @@ static std::string LockFolder() {
     return host;
 }
 
+std::string KaldoPathFault(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return "holds a NUL character";
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (path.compare(start, end - start, "..") == 0) {
+            return "\"" + path + "\" climbs out of its folder with \"..\"";
+        }
+        start = end + 1;
+    }
+    std::string host;
+    if (DosHostPath(path, &host) != 0) {
+        return "\"" + path + "\" is not a folder of the drives";
+    }
+    return "";
+}
+
 int RunLauncher(const std::string& editorFolder, const std::vector<std::string>& arguments) {
     if (!LockWorkingFiles(LockFolder())) {
         return 1;
     }
+    StartLaunchLog();
     std::string editor = editorFolder + "/kaldo";
     std::vector<std::string> next = arguments;
     while (true) {
@@ -289,15 +395,24 @@ int RunLauncher(const std::string& editorFolder, const std::vector<std::string>&
         if (status != 0 || !ReadSettings()) {
             return status;
         }
+        std::string why = KaldoPathFault(KaldoPath);
+        if (!why.empty()) {
+            Say("KALDO.INI was refused, nothing was run: its KALDO Path " + why);
+            return 2;
+        }
         std::string kdquit = KaldoPathFile("kdquit.bat");
         std::string text;
         if (DosReadWholeFile(kdquit, &text) != 0) {
             return 0;
         }
-        // Emptied at once, so that no line is ever carried out twice.
-        int16_t file = DosNoHandle;
-        if (DosCreateFile(kdquit, &file) == 0) {
-            DosCloseFile(file);
+        // Emptied at once, so that no line is ever carried out twice; by a new
+        // file renamed over it, so that a kdquit.bat that is a link leaves
+        // the file it names alone.
+        uint16_t error = TryWriteFileReplacing(kdquit, {});
+        if (error != 0) {
+            Say("kdquit.bat cannot be emptied (DOS error " + std::to_string(error) +
+                "), nothing was run");
+            return 1;
         }
         std::vector<std::string> params;
         ReadDosLines(KaldoPathFile("params"), params);

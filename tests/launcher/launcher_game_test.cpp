@@ -102,12 +102,12 @@ class LauncherGameTest : public ::testing::Test {
                                                (root / "home").string() +
                                                " SDL_VIDEODRIVER=dummy "
                                                "SDL_AUDIODRIVER=dummy timeout 5 " +
-                                               path + " \"$@\" > " + (root / "game.out").string() +
-                                               " 2>&1\n"
+                                               path +
+                                               " \"$@\"\n"
                                                "[ $? -eq 124 ]\n");
         environment = {"KALDO_DRIVES=C=" + (root / "C").string(),
                        "KALDO_ENGINE=" + (root / "bin" / "game").string(),
-                       "ASAN_OPTIONS=detect_leaks=1"};
+                       "ASAN_OPTIONS=detect_leaks=1", "XDG_DATA_HOME=" + (root / "data").string()};
     }
     void Script(int n, const std::string& text) {
         std::ofstream(root / ("script" + std::to_string(n))) << text;
@@ -158,6 +158,18 @@ TEST_F(LauncherGameTest, BuildNodesThenPlayThenBack) {
     EXPECT_NE(games[0].find("kdrun.wad"), std::string::npos) << games[0];
     EXPECT_EQ(games[0].find("MAP01.WAD"), std::string::npos) << "never the user's file";
     EXPECT_EQ(ReadText(kaldo / "kdquit.bat"), "");
+    // zdbsp's and the game's own lines are in the log, the launcher's steps
+    // alone on the terminal.
+    std::string logged = ReadText(root / "data" / "kaldo" / "launch.log");
+    std::string terminal = Errors() + ReadText(root / "launcher.out");
+    for (const char* text : {"----MAP01----", "Z_Init"}) {
+        EXPECT_NE(logged.find(text), std::string::npos) << text << " in\n" << logged;
+        EXPECT_EQ(terminal.find(text), std::string::npos) << text << " in\n" << terminal;
+    }
+    EXPECT_EQ(terminal, "kaldo-launch: nodes built for C:\\WADS\\MAP01.WAD\n"
+                        "kaldo-launch: nodes built for C:\\KALDO\\kdtmp.wad\n"
+                        "kaldo-launch: the game started\n"
+                        "kaldo-launch: the game ended with exit code 0\n");
 }
 
 TEST_F(LauncherGameTest, FailedBuildAndFailedGameComeBackWithTheirBoxes) {
@@ -170,6 +182,10 @@ TEST_F(LauncherGameTest, FailedBuildAndFailedGameComeBackWithTheirBoxes) {
     EXPECT_EQ(Launch(), 0) << Errors();
     EXPECT_EQ(Lines(root / "args.log"), (std::vector<std::string>{"GO", "BADBUILD"}));
     EXPECT_EQ(ReadText(wad), before);
+    EXPECT_NE(
+        Errors().find("its output is in " + (root / "data" / "kaldo" / "launch.log").string()),
+        std::string::npos)
+        << Errors();
 
     fs::remove(root / "starts");
     fs::remove(root / "args.log");
