@@ -51,7 +51,7 @@ TEST_F(SetupProgramTest, WithoutKaldoIniThePanelShowsTheDefaults) {
     EXPECT_TRUE(TextBrightBackgrounds);
 }
 
-TEST_F(SetupProgramTest, KaldoIniIsReadInExactCaseAndSomePathsUpperCased) {
+TEST_F(SetupProgramTest, KaldoIniIsReadInAnyCaseAndSomePathsUpperCased) {
     StartIn("SETUP");
     WriteHostFile("SETUP/KALDO.INI", "Game=2;\r\n"
                                      "Version=<1.666;\r\n"
@@ -60,14 +60,14 @@ TEST_F(SetupProgramTest, KaldoIniIsReadInExactCaseAndSomePathsUpperCased) {
                                      "KALDO Path=c:\\tools\\kaldo;\r\n"
                                      "WAD Path=c:\\wads;\r\n"
                                      "WAD2 Path=c:\\wads2;\r\n"
-                                     "game=1;\r\n"
-                                     "no equals here\r\n"
+                                     "game = 1;\r\n"
                                      "Last File=C:\\WADS\\MY.WAD;\r\n"
                                      "Thing Views=1,2,3,4;\r\n"
                                      "WAD Path=c:\\later;\r\n");
     StartDialogScript("");
     StartSetup();
-    EXPECT_EQ(Game, "2");
+    EXPECT_EQ(Game, "1") << "a key in other letter case is that key";
+    EXPECT_FALSE(IniUnreadable);
     EXPECT_EQ(DoomVersion, "<1.666");
     EXPECT_EQ(DoomPath, "C:\\GAMES\\DOOM");
     EXPECT_EQ(Doom2Path, "c:\\games\\doom2");
