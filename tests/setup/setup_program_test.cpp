@@ -102,6 +102,26 @@ TEST_F(SetupProgramTest, SavingWritesIntoTheKaldoPathOnly) {
               "KALDO Path=c:\\kaldo;\r\nLast File=x;\r\nThing Views=4,3;\r\n");
 }
 
+// A KALDO.INI with a line setup cannot read is never written over: a box
+// says so at start and again when a save is asked for, and the file stays
+// byte for byte.
+TEST_F(SetupProgramTest, AnUnreadableKaldoIniIsLeftAsItWas) {
+    StartIn("KALDO");
+    const std::string ini = "KALDO Path=C:\\KALDO;\r\nDOOM Path=C:\\MY\\DOOM;\r\n"
+                            "these lines are my notes\r\n";
+    WriteHostFile("KALDO/KALDO.INI", ini);
+    StartDialogScript("key ENTER");
+    StartSetup();
+    FinishDialogScript();
+    EXPECT_TRUE(IniUnreadable);
+    EXPECT_EQ(DoomPath, "C:\\MY\\DOOM") << "what could be read is shown";
+    // "Exit and save changes": the box, and the menu stays; then ESC and " No ".
+    RunMenus("key DOWN\nkey DOWN\nkey DOWN\nkey ENTER\nkey ENTER\nkey ESC\nkey RIGHT\nkey ENTER");
+    EXPECT_TRUE(QuitFlag);
+    EXPECT_EQ(ReadHostFile("KALDO/KALDO.INI"), ini);
+    EXPECT_FALSE(std::filesystem::exists(Host("KALDO/KALDO.~~~")));
+}
+
 TEST_F(SetupProgramTest, EscapeAsksBeforeLeaving) {
     StartIn("KALDO");
     StartDialogScript("");
