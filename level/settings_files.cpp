@@ -98,14 +98,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return std::vector<uint8_t>(data.begin(), data.end());
 }
 
-std::vector<std::string> ReadSettingsFile(const std::string& path) {
-    std::string data;
-    CheckDosResult(DosReadWholeFile(path, &data));
+// The lines of data, each cut at the settings-line limit; a lone CR ends a
+// line only when anyCarriageReturn is set.
+static std::vector<std::string> SplitTextLines(const std::string& data, bool anyCarriageReturn) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < data.size()) {
-        // CR LF, LF alone or CR alone end a line, as editors of any system write them.
-        std::size_t end = data.find_first_of("\r\n", start);
+        std::size_t end = data.find_first_of(anyCarriageReturn ? "\r\n" : "\n", start);
         std::size_t next = data.size();
         if (end == std::string::npos) {
             end = data.size();
@@ -113,6 +112,9 @@ std::vector<std::string> ReadSettingsFile(const std::string& path) {
             next = end + 2;
         } else {
             next = end + 1;
+        }
+        if (!anyCarriageReturn && end > start && data[end - 1] == '\r') {
+            end--;
         }
         std::string line = data.substr(start, end - start);
         if (line.size() > SettingsLineLimit) {
@@ -122,6 +124,20 @@ std::vector<std::string> ReadSettingsFile(const std::string& path) {
         start = next;
     }
     return lines;
+}
+
+std::vector<std::string> ReadSettingsFile(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    // CR LF, LF alone or CR alone end a line, as editors of any system write them.
+    return SplitTextLines(data, true);
+}
+
+std::vector<std::string> ReadTextFileLines(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    // The compiled lists are written with CR LF; a CR inside a line is data.
+    return SplitTextLines(data, false);
 }
 
 // Closes and removes the unfinished temporary file, so the user's file and

@@ -31,6 +31,9 @@ uint16_t CreateReplacementTemp(const std::string& path, std::string& target, std
 // at 255 characters; a last line without a line end counts. Any error, a
 // missing file included, ends the program with the run time's error.
 std::vector<std::string> ReadSettingsFile(const std::string& path);
+// The lines of a compiled data file, each without its CR LF or LF; a lone CR
+// stays in its line. Cut and failing as ReadSettingsFile.
+std::vector<std::string> ReadTextFileLines(const std::string& path);
 
 // The whole file as bytes. Any error ends the program with the run time's error.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
