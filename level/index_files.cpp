@@ -30,7 +30,7 @@ bool ReadDataFileLines(const std::string& path, std::vector<std::string>& lines)
     if (!FileExists(path)) {
         return false;
     }
-    lines = ReadSettingsFile(path);
+    lines = ReadTextFileLines(path);
     return true;
 }
 

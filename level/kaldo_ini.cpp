@@ -17,6 +17,7 @@ std::string CurrentFileName = "UNTITLED.WAD";
 uint8_t ThingViews[4] = {1, 1, 1, 4};
 uint8_t ThingViewMode = 1;
 std::string IwadPath;
+bool IniUnreadable = false;
 
 static const char* const UntitledName = "UNTITLED.WAD";
 
@@ -35,6 +36,7 @@ void InitKaldoIni() {
     ThingViews[3] = 4;
     ThingViewMode = 1;
     IwadPath.clear();
+    IniUnreadable = false;
 }
 
 std::string KaldoIniPath() {
@@ -80,23 +82,23 @@ void ApplyIniLines(const std::vector<std::string>& lines) {
         }
         std::string key = SettingKey(line);
         std::string value = SettingValue(line);
-        if (key == "Game") {
+        if (SameSettingKey(key, "Game")) {
             Game = (value == "1") ? "1" : "2";
-        } else if (key == "Version") {
+        } else if (SameSettingKey(key, "Version")) {
             DoomVersion = (value == "<1.666") ? "<1.666" : "1.666+";
-        } else if (key == "DOOM Path") {
+        } else if (SameSettingKey(key, "DOOM Path")) {
             DoomPath = value;
-        } else if (key == "DOOM ][ Path") {
+        } else if (SameSettingKey(key, "DOOM ][ Path")) {
             Doom2Path = value;
-        } else if (key == "KALDO Path") {
+        } else if (SameSettingKey(key, "KALDO Path")) {
             KaldoPath = value;
-        } else if (key == "WAD Path") {
+        } else if (SameSettingKey(key, "WAD Path")) {
             WadPath = value;
-        } else if (key == "WAD2 Path") {
+        } else if (SameSettingKey(key, "WAD2 Path")) {
             Wad2Path = value;
-        } else if (key == "Last File") {
+        } else if (SameSettingKey(key, "Last File")) {
             CurrentFileName = value;
-        } else if (key == "Thing Views") {
+        } else if (SameSettingKey(key, "Thing Views")) {
             ReadThingViews(value);
         }
     }
@@ -108,11 +110,16 @@ void ApplyIniLines(const std::vector<std::string>& lines) {
 }
 
 void LoadIni() {
-    ApplyIniLines(ReadSettingsFile(KaldoIniPath()));
+    std::vector<std::string> lines = ReadSettingsFile(KaldoIniPath());
+    IniUnreadable = !SettingsLinesReadable(lines);
+    ApplyIniLines(lines);
     CreateEmptyFile(KaldoPathFile("kdquit.bat"));
 }
 
-void SaveIni() {
+uint16_t SaveIni() {
+    if (IniUnreadable) {
+        return DosOk; // the user's own lines are kept as they are
+    }
     std::string lastFile = CurrentFileName;
     std::string namePart = FileNamePart(CurrentFileName);
     UpperCaseText(namePart);
@@ -132,5 +139,5 @@ void SaveIni() {
         "Last File=" + lastFile + ";",
         "Thing Views=" + views + ";",
     };
-    WriteSettingsFile(KaldoIniPath(), lines);
+    return TryWriteSettingsFile(KaldoIniPath(), lines);
 }

@@ -30,15 +30,58 @@ std::string ReplacementTempPath(const std::string& path, int attempt) {
     return JoinDosPath(DirectoryPart(path), base + "." + extension);
 }
 
-uint16_t CreateReplacementTemp(const std::string& path, std::string& temp, int16_t& handle) {
-    std::string upperPath = path;
-    UpperCaseText(upperPath);
+// True when name (an upper-case name found in the folder) is one of the
+// temporary names of base: base.~~~ or base.~01 ... base.~99.
+static bool IsReplacementTempName(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + 4 || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.' || name[base.size() + 1] != '~') {
+        return false;
+    }
+    char first = name[base.size() + 2];
+    char second = name[base.size() + 3];
+    if (first == '~' && second == '~') {
+        return true;
+    }
+    return first >= '0' && first <= '9' && second >= '0' && second <= '9' &&
+           !(first == '0' && second == '0');
+}
+
+// Removes the temporary files an earlier write of target left behind (a
+// program ended in the middle of it), so they do not pile up.
+static void RemoveLeftoverTemps(const std::string& target, const std::string& upperTarget) {
+    std::string base = FileNamePart(ReplacementTempPath(target));
+    base = base.substr(0, base.find('.'));
+    UpperCaseText(base);
+    std::string folder = DirectoryPart(target);
+    std::vector<std::string> leftovers;
+    DosSearch search;
+    uint16_t found = DosFindFirst(JoinDosPath(folder, base + ".~*"), 0, &search);
+    while (found == DosOk) {
+        if (IsReplacementTempName(search.Name, base)) {
+            leftovers.push_back(JoinDosPath(folder, search.Name));
+        }
+        found = DosFindNext(&search);
+    }
+    for (const std::string& leftover : leftovers) {
+        std::string upper = leftover;
+        if (UpperCaseText(upper) != upperTarget) {
+            DosDeleteFile(leftover);
+        }
+    }
+}
+
+uint16_t CreateReplacementTemp(const std::string& path, std::string& target, std::string& temp,
+                               int16_t& handle) {
+    target = DosReplacementTarget(path);
+    std::string upperTarget = target;
+    UpperCaseText(upperTarget);
+    RemoveLeftoverTemps(target, upperTarget);
     uint16_t error = DosFileExists;
     handle = DosNoHandle;
     for (int attempt = 0; attempt <= 99 && error == DosFileExists; attempt++) {
-        temp = ReplacementTempPath(path, attempt);
+        temp = ReplacementTempPath(target, attempt);
         std::string upperTemp = temp;
-        if (UpperCaseText(upperTemp) == upperPath) {
+        if (UpperCaseText(upperTemp) == upperTarget) {
             continue; // a target named like its temporary file must not be its own
         }
         error = DosCreateNewFile(temp, &handle);
@@ -55,18 +98,22 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return std::vector<uint8_t>(data.begin(), data.end());
 }
 
-std::vector<std::string> ReadSettingsFile(const std::string& path) {
-    std::string data;
-    CheckDosResult(DosReadWholeFile(path, &data));
+// The lines of data, each cut at the settings-line limit; a lone CR ends a
+// line only when anyCarriageReturn is set.
+static std::vector<std::string> SplitTextLines(const std::string& data, bool anyCarriageReturn) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < data.size()) {
-        std::size_t end = data.find('\n', start);
-        std::size_t next = (end == std::string::npos) ? data.size() : end + 1;
+        std::size_t end = data.find_first_of(anyCarriageReturn ? "\r\n" : "\n", start);
+        std::size_t next = data.size();
         if (end == std::string::npos) {
             end = data.size();
+        } else if (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') {
+            next = end + 2;
+        } else {
+            next = end + 1;
         }
-        if (end > start && data[end - 1] == '\r') {
+        if (!anyCarriageReturn && end > start && data[end - 1] == '\r') {
             end--;
         }
         std::string line = data.substr(start, end - start);
@@ -77,6 +124,20 @@ std::vector<std::string> ReadSettingsFile(const std::string& path) {
         start = next;
     }
     return lines;
+}
+
+std::vector<std::string> ReadSettingsFile(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    // CR LF, LF alone or CR alone end a line, as editors of any system write them.
+    return SplitTextLines(data, true);
+}
+
+std::vector<std::string> ReadTextFileLines(const std::string& path) {
+    std::string data;
+    CheckDosResult(DosReadWholeFile(path, &data));
+    // The compiled lists are written with CR LF; a CR inside a line is data.
+    return SplitTextLines(data, false);
 }
 
 // Closes and removes the unfinished temporary file, so the user's file and
@@ -90,9 +151,10 @@ static uint16_t DropReplacement(int16_t handle, const std::string& temp, uint16_
 }
 
 uint16_t TryWriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string target;
     std::string temp;
     int16_t handle = DosNoHandle;
-    uint16_t code = CreateReplacementTemp(path, temp, handle);
+    uint16_t code = CreateReplacementTemp(path, target, temp, handle);
     if (code != DosOk) {
         return code;
     }
@@ -106,7 +168,7 @@ uint16_t TryWriteFileReplacing(const std::string& path, const std::vector<uint8_
     if (code != DosOk) {
         return DropReplacement(DosNoHandle, temp, code);
     }
-    code = DosReplaceFile(temp, path);
+    code = DosReplaceFile(temp, target);
     if (code != DosOk) {
         return DropReplacement(DosNoHandle, temp, code);
     }
@@ -151,7 +213,5 @@ bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::stri
 }
 
 void CreateEmptyFile(const std::string& path) {
-    int16_t handle = DosNoHandle;
-    CheckDosResult(DosCreateFile(path, &handle));
-    CheckDosResult(DosCloseFile(handle));
+    WriteFileReplacing(path, std::vector<uint8_t>());
 }

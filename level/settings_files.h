@@ -16,24 +16,33 @@ std::string JoinDosPath(const std::string& dir, const std::string& name);
 // ... "~99" for attempts 1 ... 99 (DOS names here take no "$").
 std::string ReplacementTempPath(const std::string& path, int attempt = 0);
 
-// Creates the temporary file of a replacing write of path, beside it, under
-// the first ReplacementTempPath name that no entry of the folder has and that
-// is not path itself, so no file of the user's is ever emptied. DosOk with
-// temp and handle set, else the create's DOS error (80 when all 100 names are
-// taken). WriteFileReplacing and the WAD writer.
-uint16_t CreateReplacementTemp(const std::string& path, std::string& temp, int16_t& handle);
+// Creates the temporary file of a replacing write of path: target := the
+// file the write must replace (DosReplacementTarget: the file a link on the
+// drive names, else path), temp := the first ReplacementTempPath name
+// beside target that no entry of the folder has and that is not target
+// itself, so no file of the user's is ever emptied. Temporary files of
+// target's name that an earlier write left behind are removed first.
+// DosOk with temp and handle set, else the create's DOS error (80 when all
+// 100 names are taken). WriteFileReplacing and the WAD writer.
+uint16_t CreateReplacementTemp(const std::string& path, std::string& target, std::string& temp,
+                               int16_t& handle);
 
-// The lines of a text file, each without its line end (CR LF or LF) and cut
+// The lines of a text file, each without its line end (CR LF, LF or CR) and cut
 // at 255 characters; a last line without a line end counts. Any error, a
 // missing file included, ends the program with the run time's error.
 std::vector<std::string> ReadSettingsFile(const std::string& path);
+// The lines of a compiled data file, each without its CR LF or LF; a lone CR
+// stays in its line. Cut and failing as ReadSettingsFile.
+std::vector<std::string> ReadTextFileLines(const std::string& path);
 
 // The whole file as bytes. Any error ends the program with the run time's error.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 // Writes bytes to a temporary file beside path, closes it and renames it over
 // path, so a failed write leaves the old file whole (the temporary file is
-// removed). An error ends the program with the run time's error.
+// removed); the new file keeps the old one's permission bits, and a link on
+// the drive is written through (CreateReplacementTemp). An error ends the
+// program with the run time's error.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // WriteFileReplacing of the lines, each ended by CR LF.
@@ -54,8 +63,9 @@ uint16_t TryWriteSettingsFile(const std::string& path, const std::vector<std::st
 bool WriteFileReplacingOrSay(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::string>& lines);
 
-// Creates path anew with no content. An error ends the program with the run
-// time's error.
+// Puts an empty file at path as WriteFileReplacing does (never emptied in
+// place, so a link leading off the drive empties nothing out there). An
+// error ends the program with the run time's error.
 void CreateEmptyFile(const std::string& path);
 
 #endif

@@ -20,21 +20,83 @@ const std::string ColourNames = "BLACK         "
 
 static const std::size_t ColourSlotWidth = 14;
 
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The text without the blanks at either end; hand-written files put them
+// around "=" and before the ";".
+static std::string TrimBlanks(const std::string& text) {
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && IsBlank(text[start])) {
+        start++;
+    }
+    while (end > start && IsBlank(text[end - 1])) {
+        end--;
+    }
+    return text.substr(start, end - start);
+}
+
 std::string SettingKey(const std::string& line) {
     std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
         return "";
     }
-    return line.substr(0, equals);
+    return TrimBlanks(line.substr(0, equals));
 }
 
 std::string SettingValue(const std::string& line) {
-    std::size_t equals = line.find('=');
+    std::string text = TrimBlanks(line);
+    std::size_t equals = text.find('=');
     std::size_t start = (equals == std::string::npos) ? 0 : equals + 1;
-    if (line.size() <= start) {
+    if (text.size() <= start) {
         return "";
     }
-    return line.substr(start, line.size() - 1 - start);
+    return TrimBlanks(text.substr(start, text.size() - 1 - start));
+}
+
+bool SettingsLineReadable(const std::string& line) {
+    for (char c : line) {
+        unsigned char code = static_cast<unsigned char>(c);
+        if ((code < 32 && c != '\t') || code == 127) {
+            return false;
+        }
+    }
+    std::string text = TrimBlanks(line);
+    if (text.empty()) {
+        return true;
+    }
+    return !SettingKey(text).empty() && text.back() == ';';
+}
+
+bool SettingsLinesReadable(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (!SettingsLineReadable(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameSettingKey(const std::string& key, const std::string& name) {
+    if (key.size() != name.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); i++) {
+        char a = key[i];
+        char b = name[i];
+        if (a >= 'a' && a <= 'z') {
+            a = char(a - 'a' + 'A');
+        }
+        if (b >= 'a' && b <= 'z') {
+            b = char(b - 'a' + 'A');
+        }
+        if (a != b) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string SectionName(const std::string& line) {

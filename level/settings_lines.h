@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The 16 colour names in palette order, each in a slot of 14 characters.
 extern const std::string ColourNames;
@@ -13,12 +14,26 @@ extern const std::string ColourNames;
 // Settings lines longer than this are cut when read.
 constexpr std::size_t SettingsLineLimit = 255;
 
-// The text before the first "="; empty when the line has none.
+// The text before the first "=", without blanks at either end; empty when
+// the line has none.
 std::string SettingKey(const std::string& line);
 
-// The text after the first "=" without the line's last character (its ";");
-// a line without "=" gives all its characters but the last.
+// The text after the first "=" without the line's last character (its ";"),
+// blanks at either end of the line, after the "=" and before the ";" left
+// out; a line without "=" gives all its characters but the last.
 std::string SettingValue(const std::string& line);
+
+// True when the line is a settings line a reader can take whole: blank, or a
+// key, "=", a value and a closing ";" (blanks around any of them), with no
+// control character. A file with any other line is kept as it is rather than
+// written over (KALDO.INI, the view files).
+bool SettingsLineReadable(const std::string& line);
+// True when every line is SettingsLineReadable.
+bool SettingsLinesReadable(const std::vector<std::string>& lines);
+
+// True when a key read from a hand-written file is the key name in any
+// letter case ("game" is "Game"); the files are written in name's case.
+bool SameSettingKey(const std::string& key, const std::string& name);
 
 // The characters from the second up to the one before the first "]"; empty
 // when the line has no "]". "[VERTEX]" gives "VERTEX".

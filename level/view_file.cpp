@@ -7,12 +7,18 @@
 #include "level/settings_files.h"
 #include "level/view_state.h"
 #include "ui/file_util.h"
+#include "ui/message_boxes.h"
 #include "ui/sound_unit.h"
 
 std::string ExtraFiles;
 
+// Upper-case paths of the view files read this run that held lines no
+// settings line: they are kept as the user wrote them.
+static std::vector<std::string> UnreadableInfs;
+
 void InitViewFile() {
     ExtraFiles.clear();
+    UnreadableInfs.clear();
 }
 
 void ClearPlaceMarks() {
@@ -84,12 +90,36 @@ static std::vector<std::string> InfLines() {
     return lines;
 }
 
+bool InfKeptUnread(const std::string& wadPath) {
+    std::string path = InfFileName(wadPath);
+    UpperCaseText(path);
+    for (const std::string& kept : UnreadableInfs) {
+        if (kept == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 uint16_t TryWriteInf(const std::string& wadPath) {
-    return IsUntitled(wadPath) ? 0 : TryWriteSettingsFile(InfFileName(wadPath), InfLines());
+    if (IsUntitled(wadPath) || InfKeptUnread(wadPath)) {
+        return 0;
+    }
+    return TryWriteSettingsFile(InfFileName(wadPath), InfLines());
 }
 
 bool WriteInf(const std::string& wadPath) {
-    return IsUntitled(wadPath) || WriteSettingsFileOrSay(InfFileName(wadPath), InfLines());
+    if (IsUntitled(wadPath)) {
+        return true;
+    }
+    if (InfKeptUnread(wadPath)) {
+        ReportError("File Error",
+                    "The file:|" + InfFileName(wadPath) +
+                        "|holds lines that could not be|read; it is left as it was.",
+                    " OK ");
+        return true;
+    }
+    return WriteSettingsFileOrSay(InfFileName(wadPath), InfLines());
 }
 
 static bool IsNameCharacter(char c) {
@@ -207,42 +237,47 @@ bool ReadInf(const std::string& wadPath) {
     if (!FileExists(path)) {
         return false;
     }
-    for (const std::string& line : ReadSettingsFile(path)) {
+    std::vector<std::string> lines = ReadSettingsFile(path);
+    if (!SettingsLinesReadable(lines) && !InfKeptUnread(wadPath)) {
+        std::string upper = path;
+        UnreadableInfs.push_back(UpperCaseText(upper));
+    }
+    for (const std::string& line : lines) {
         std::string key = InfKey(line);
         std::string value = InfValue(line);
         int32_t number = 0;
-        if (key == "Map") {
+        if (SameSettingKey(key, "Map")) {
             std::string name;
             if (CanonicalLevelName(value, name)) {
                 CurrentLevelName = name;
             }
-        } else if (key == "X") {
+        } else if (SameSettingKey(key, "X")) {
             if (ParseDecimalInRange(value, -32768, 32767, number)) {
                 ViewCenterX = int16_t(number);
             }
-        } else if (key == "Y") {
+        } else if (SameSettingKey(key, "Y")) {
             if (ParseDecimalInRange(value, -32768, 32767, number)) {
                 ViewCenterY = int16_t(number);
             }
-        } else if (key == "Zoom") {
+        } else if (SameSettingKey(key, "Zoom")) {
             if (ParseDecimalInRange(value, -32768, 32767, number)) {
                 ZoomSteps = ClampZoomSteps(number);
             }
-        } else if (key == "GridSize") {
+        } else if (SameSettingKey(key, "GridSize")) {
             number = 0;
             ParseDecimalInRange(value, 0, 255, number);
             GridSize = GridSizeOrDefault(number, DefaultGridSize);
-        } else if (key == "SnapSize") {
+        } else if (SameSettingKey(key, "SnapSize")) {
             number = 0;
             ParseDecimalInRange(value, 0, 255, number);
             SnapSize = GridSizeOrDefault(number, DefaultSnapSize);
-        } else if (key == "Grid") {
+        } else if (SameSettingKey(key, "Grid")) {
             UseGrid = (value == "ON");
-        } else if (key == "Snap") {
+        } else if (SameSettingKey(key, "Snap")) {
             UseSnap = (value == "ON");
-        } else if (key == "AddFile") {
+        } else if (SameSettingKey(key, "AddFile")) {
             AddExtraFiles(value);
-        } else if (key == "Place") {
+        } else if (SameSettingKey(key, "Place")) {
             ReadPlaceMark(value);
         }
     }

@@ -1,6 +1,7 @@
 // The view file beside each WAD (its name with the extension ".INF"): the
 // level edited, the view, grid and snap, the extra WADs for the game and the
-// place marks. Lines of the settings form, keys in exact case.
+// place marks. Lines of the settings form, written with keys in their own
+// case and read in any.
 #ifndef KALDO_LEVEL_VIEW_FILE_H
 #define KALDO_LEVEL_VIEW_FILE_H
 
@@ -11,7 +12,7 @@
 // Further WAD files for the game, DOS file names joined by single blanks; may be empty.
 extern std::string ExtraFiles;
 
-// ExtraFiles empty. Start-up and tests.
+// ExtraFiles empty, no view file kept unread. Start-up and tests.
 void InitViewFile();
 
 // The view file's DOS path for a WAD path: its directory, the file-name part
@@ -24,14 +25,23 @@ std::string InfFileName(const std::string& wadPath);
 // through a temporary file so a failed write leaves the old file whole; does
 // nothing for "UNTITLED.WAD". True when written (or nothing to write); a
 // failed write shows the "File Error" box and gives false, and the editor
-// goes on. Leaving a file while the editor runs.
+// goes on. A view file that InfKeptUnread is not written: a "File Error"
+// box says it is left as it was, and the result is true. Leaving a file
+// while the editor runs.
 bool WriteInf(const std::string& wadPath);
-// As WriteInf without the box: 0 or the DOS error code, the old file whole.
-// Shutdown, where the screen that a box needs is gone.
+// As WriteInf without the box: 0 or the DOS error code, the old file whole;
+// 0 and nothing written when InfKeptUnread. Shutdown, where the screen that
+// a box needs is gone.
 uint16_t TryWriteInf(const std::string& wadPath);
+// True when ReadInf found a line in the view file of wadPath that is no
+// settings line (SettingsLinesReadable) since InitViewFile: the file is
+// never written over then.
+bool InfKeptUnread(const std::string& wadPath);
 
 // Empties ExtraFiles, then reads the view file of wadPath when there is one;
-// false when there is none. Every field is checked: a bad value is ignored or
+// false when there is none. Keys are taken in any letter case, lines ended
+// by CR LF, LF or CR; a line that is no settings line marks the file kept
+// unread (InfKeptUnread). Every field is checked: a bad value is ignored or
 // takes the default (grid and snap sizes), zoom steps are held within the
 // view's limits, AddFile words that are not DOS file names are dropped. Place
 // marks the file does not name keep their state. A read error ends the

@@ -215,14 +215,15 @@ static bool WriteWadImage(int16_t file, const WadImage& image) {
 static bool WriteLevelFile(const std::string& fileName) {
     WadImage image{};
     BuildWadImage(image);
+    std::string target;
     std::string temp;
     int16_t file = DosNoHandle;
-    if (CreateReplacementTemp(fileName, temp, file) != DosOk) {
+    if (CreateReplacementTemp(fileName, target, temp, file) != DosOk) {
         return false;
     }
     bool written = WriteWadImage(file, image);
     bool closed = DosCloseFile(file) == DosOk;
-    if (written && closed && DosReplaceFile(temp, fileName) == DosOk) {
+    if (written && closed && DosReplaceFile(temp, target) == DosOk) {
         return true;
     }
     DosDeleteFile(temp);

@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -596,6 +597,11 @@ static uint16_t RenameEntry(const std::string& old_path, const std::string& new_
                 return DosAccessDenied;
             }
             target = JoinHost(new_dir, existing.host_name); // the user's file keeps its name
+            // The new file keeps what the user set on the old one (0600 stays 0600).
+            struct stat old_file;
+            if (stat(target.c_str(), &old_file) == 0) {
+                chmod(JoinHost(old_dir, old_entry.host_name).c_str(), old_file.st_mode & 07777);
+            }
         }
     }
     if (std::rename(JoinHost(old_dir, old_entry.host_name).c_str(), target.c_str()) != 0) {
@@ -605,6 +611,9 @@ static uint16_t RenameEntry(const std::string& old_path, const std::string& new_
 }
 
 void InitDos() {
+    // A write past the file size limit then fails as a write error instead
+    // of ending the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     CloseAllFiles();
     WriteFailCountdown = 0;
     WritesFailing = false;
@@ -1105,4 +1114,53 @@ uint16_t DosHostPath(const std::string& path, std::string* host_path) {
         *host_path = JoinHost(host_dir, GivenName(parsed));
     }
     return DosOk;
+}
+
+std::string DosReplacementTarget(const std::string& path) {
+    DosParsedPath parsed;
+    std::string host_dir;
+    DosHostEntry entry;
+    if (ResolveExisting(path, &parsed, &host_dir, &entry) != DosOk ||
+        (entry.attr & DosDirectory) != 0) {
+        return path;
+    }
+    std::string host = JoinHost(host_dir, entry.host_name);
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    char* real = realpath(host.c_str(), nullptr);
+    if (real == nullptr) {
+        return path; // a dangling link is replaced itself
+    }
+    std::string resolved = real;
+    std::free(real);
+    const std::string& root = Drives[parsed.drive].host_root;
+    std::string prefix = root == "/" ? root : root + "/";
+    if (resolved.size() <= prefix.size() || resolved.compare(0, prefix.size(), prefix) != 0) {
+        return path; // outside the drive: nothing out there is written
+    }
+    // Every component on the way must be the one its DOS name finds again.
+    std::string dos_path = std::string(1, char('A' + parsed.drive)) + ":";
+    std::string folder = root;
+    size_t start = prefix.size();
+    while (start < resolved.size()) {
+        size_t slash = resolved.find('/', start);
+        std::string name =
+            resolved.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string dos_name;
+        bool hidden = false;
+        DosHostEntry found;
+        if (!DosNameOfHostName(name, &dos_name, &hidden) ||
+            !FindDosHostEntry(folder, dos_name, &found) || found.host_name != name) {
+            return path;
+        }
+        dos_path += "\\" + dos_name;
+        folder = JoinHost(folder, name);
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return dos_path;
 }

@@ -116,7 +116,9 @@ uint16_t DosReadFile(int16_t handle, void* buffer, uint32_t count, uint32_t* don
 // Reads exactly count bytes or fails with 100 (past the end) like a block read.
 uint16_t DosReadExact(int16_t handle, void* buffer, uint32_t count);
 // Writes count bytes at the file position. 103 bad handle, 5 read-only mode,
-// 101 host error or a failure DosFailWriteAfter asked for (nothing written).
+// 101 host error (a full disk, or a write past the file size limit: that
+// signal is ignored from InitDos on) or a failure DosFailWriteAfter asked
+// for (nothing written).
 uint16_t DosWriteFile(int16_t handle, const void* buffer, uint32_t count);
 // Moves the file position to an absolute offset (past the end is allowed). 103, or 100 when
 // negative.
@@ -134,8 +136,16 @@ uint16_t DosCloseFile(int16_t handle);
 uint16_t DosRenameFile(const std::string& old_path, const std::string& new_path);
 // Renames a file over an existing one in one step (a save's temporary file
 // over the user's file); as DosRenameFile, but an existing target file is
-// replaced (5 when the target is a directory or read-only).
+// replaced (5 when the target is a directory or read-only) and its
+// permission bits pass to the new file.
 uint16_t DosReplaceFile(const std::string& old_path, const std::string& new_path);
+// The file a replacing write of path must go to: when path is a symbolic
+// link to a file on the same drive whose every folder and name DOS can see,
+// that file's DOS path (so the save writes what the link names, its
+// temporary file beside it); otherwise path itself, so a link that leads
+// off the drive, or nowhere, is replaced and nothing outside is written.
+// The writers of the programs' files call it before they make the temporary file.
+std::string DosReplacementTarget(const std::string& path);
 // Deletes a file. 2 no such file, 3 bad path, 5 a directory or read-only file.
 uint16_t DosDeleteFile(const std::string& path);
 // Attribute bits of a file or directory. 2 no such entry, 3 bad path.

@@ -53,29 +53,44 @@ void InitSetupProgram() {
 // Reads KALDO.INI of the current directory into the settings.
 static void ReadSetupIni() {
     std::vector<std::string> lines = ReadSettingsFile("KALDO.INI");
+    IniUnreadable = !SettingsLinesReadable(lines);
     for (const std::string& line : lines) {
         std::string key = SettingKey(line);
         std::string value = SettingValue(line);
-        if (key == "Game") {
+        if (SameSettingKey(key, "Game")) {
             Game = value;
-        } else if (key == "Version") {
+        } else if (SameSettingKey(key, "Version")) {
             DoomVersion = value;
-        } else if (key == "DOOM Path") {
+        } else if (SameSettingKey(key, "DOOM Path")) {
             DoomPath = value;
-        } else if (key == "DOOM ][ Path") {
+        } else if (SameSettingKey(key, "DOOM ][ Path")) {
             Doom2Path = value;
-        } else if (key == "KALDO Path") {
+        } else if (SameSettingKey(key, "KALDO Path")) {
             KaldoPath = value;
-        } else if (key == "WAD Path") {
+        } else if (SameSettingKey(key, "WAD Path")) {
             WadPath = value;
-        } else if (key == "WAD2 Path") {
+        } else if (SameSettingKey(key, "WAD2 Path")) {
             Wad2Path = value;
-        } else if (key == "Last File") {
+        } else if (SameSettingKey(key, "Last File")) {
             LastFileSetting = value;
-        } else if (key == "Thing Views") {
+        } else if (SameSettingKey(key, "Thing Views")) {
             ThingViewsSetting = value;
         }
     }
+}
+
+static void ShowSetupError(const std::string& text);
+
+// The words of the box that keeps a KALDO.INI setup could not read.
+static const char* const UnreadableIniText =
+    "KALDO.INI holds lines I can't|read, so I leave it as it is.";
+
+// True when the KALDO.INI a save would write is the one read at start that
+// held lines setup could not read.
+static bool SaveWouldReplaceUnreadIni() {
+    std::string read = JoinDosPath(StartDir, "KALDO.INI");
+    std::string written = KaldoPathFile("KALDO.INI");
+    return IniUnreadable && UpperCaseText(read) == UpperCaseText(written);
 }
 
 void StartSetup() {
@@ -111,6 +126,9 @@ void StartSetup() {
     DrawSettingsValues();
     QuitFlag = false;
     ShowMouse();
+    if (IniUnreadable) {
+        ShowSetupError(UnreadableIniText);
+    }
 }
 
 void DrawSettingsLabels() {
@@ -162,6 +180,10 @@ bool WriteSettingsFile() {
         "Last File=" + LastFileSetting + ";",
         "Thing Views=" + ThingViewsSetting + ";",
     };
+    if (SaveWouldReplaceUnreadIni()) {
+        ShowSetupError(UnreadableIniText);
+        return false;
+    }
     if (TryWriteSettingsFile(KaldoPathFile("KALDO.INI"), lines) != 0) {
         ShowSetupError("I can't write KALDO.INI!|Change the KALDO path and try again.");
         return false;

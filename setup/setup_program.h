@@ -27,10 +27,12 @@ void InitSetupProgram();
 int RunSetupProgram();
 
 // The defaults, then KALDO.INI of the current directory when there is one
-// (the nine keys in exact case, the later line winning), DoomPath, WadPath
-// and KaldoPath upper-cased; the text screen with the main window, the
-// divider and the settings panel; the mouse shown. A read error ends the
-// program with the run time's error.
+// (the nine keys in any letter case, blanks around "=" allowed, the later
+// line winning), DoomPath, WadPath and KaldoPath upper-cased; the text
+// screen with the main window, the divider and the settings panel; the
+// mouse shown. A KALDO.INI with a line that is no settings line sets
+// IniUnreadable and says in an " ERROR " box that it is left as it is. A
+// read error ends the program with the run time's error.
 void StartSetup();
 // The six labels of the settings panel.
 void DrawSettingsLabels();
@@ -40,6 +42,8 @@ void DrawSettingsValues();
 // temporary file so that a failed write leaves the old file whole. True when
 // written; a failed write shows the " ERROR " box "I can't write KALDO.INI!"
 // and gives false, and the menus stay so the user can change the KALDO path.
+// The KALDO.INI read at start is never written over when IniUnreadable:
+// the same box says it is left as it is, and the result is false.
 bool WriteSettingsFile();
 // The main menu until QuitFlag: the KALDO path, the Doom and Doom II menus,
 // "Exit and save changes", and ESC's question whether to save.

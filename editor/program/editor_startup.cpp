@@ -372,6 +372,12 @@ void StartUp() {
     UpdateGridMenuChecks();
     SetMenuItemChecked(MenuIds.viewMenu, MenuIds.sideMarks, ShowSideMarks);
     SetMenuItemChecked(MenuIds.viewMenu, MenuIds.placeMarks, ShowPlaceMarks);
+    if (IniUnreadable) {
+        ReportRestartProblem("Settings Error",
+                             "KALDO.INI holds lines that could|not be read. It is left as it|"
+                             "was and not written at exit.",
+                             " OK ");
+    }
     if (!MissingWadDirectory.empty()) {
         ReportRestartProblem(
             "Directory Error",
@@ -411,11 +417,19 @@ void ShutDown() {
     FreeIconImages();
     FreeLogoImage();
     FreeMenus();
-    SaveIni();
-    // No screen is left for a box: a view file that cannot be written (a
-    // read-only folder) is said on the text screen, and the editor still ends
-    // normally, its settings written.
-    if (TryWriteInf(CurrentFileName) != 0) {
+    // No screen is left for a box: a settings or view file that cannot be
+    // written (a full disk, a read-only folder) is named on the text screen,
+    // and the editor still ends normally.
+    if (IniUnreadable) {
+        WriteStartupLine(KaldoIniPath() +
+                         " was left as it was: it holds lines that could not be read.");
+    } else if (SaveIni() != 0) {
+        WriteStartupLine(KaldoIniPath() + " could not be written.");
+    }
+    if (InfKeptUnread(CurrentFileName)) {
+        WriteStartupLine(InfFileName(CurrentFileName) +
+                         " was left as it was: it holds lines that could not be read.");
+    } else if (TryWriteInf(CurrentFileName) != 0) {
         WriteStartupLine("The view file of " + CurrentFileName + " could not be written.");
     }
     DosChangeDirectory(KaldoPath);

@@ -12,7 +12,10 @@
 //             (files of drive C copied or removed before the run),
 //             "readonly PATH" (a folder of drive C without write bits for the
 //             run), "play PATH" (a level file under drive C that zdbsp must
-//             build and chocolate-doom play for 5 seconds after the run)
+//             build and chocolate-doom play for 5 seconds after the run),
+//             "same PATH PATH" (two files of drive C that must be equal after
+//             the run), "filelimit BYTES" (the size a file may grow to in the
+//             run, as ulimit -f sets it)
 //   script    the input script; "@OUT@" in it stands for the folder where the
 //             run's shots go
 //   start/    the files of drive C before the run (optional)
@@ -30,6 +33,7 @@
 #include "tests/platform/exec_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +63,8 @@ struct E2eCase {
     std::vector<std::string> removals;
     std::vector<std::string> readOnly;
     std::vector<std::string> plays;
+    std::vector<std::pair<std::string, std::string>> sames; // drive files that must be equal
+    long fileLimit = 0; // bytes a file may grow to in the run (ulimit -f); 0 = no limit
 };
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -104,6 +110,11 @@ E2eCase ReadCase(const fs::path& file) {
             result.removals.push_back(rest);
         } else if (word == "readonly") {
             result.readOnly.push_back(rest);
+        } else if (word == "same") {
+            size_t gap = rest.find(' ');
+            result.sames.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
+        } else if (word == "filelimit") {
+            result.fileLimit = std::atol(rest.c_str());
         } else if (!word.empty() && word[0] != '#') {
             ADD_FAILURE() << file << ": unknown line " << line;
         }
@@ -173,9 +184,15 @@ std::string ScreenText(const fs::path& png) {
 // Runs the program in `cwd` with the environment added; its exit code, or -1.
 int RunProgram(const fs::path& program, const fs::path& cwd,
                const std::vector<std::string>& environment,
-               const std::vector<std::string>& arguments, const fs::path& log) {
+               const std::vector<std::string>& arguments, const fs::path& log, long fileLimit) {
     pid_t child = fork();
     if (child == 0) {
+        if (fileLimit > 0) {
+            struct rlimit limit;
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(fileLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         for (const std::string& setting : environment) {
             size_t equals = setting.find('=');
             setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
@@ -272,7 +289,8 @@ TEST_P(E2eRun, ProducesWhatItMust) {
         "KALDO_DRIVES=C=" + drive.string(), "ASAN_OPTIONS=detect_leaks=1"};
     environment.insert(environment.end(), spec.environment.begin(), spec.environment.end());
     fs::path program = fs::path(KALDO_OUTPUT_DIR) / spec.program;
-    int code = RunProgram(program, drive / spec.cwd, environment, spec.arguments, work / "output");
+    int code = RunProgram(program, drive / spec.cwd, environment, spec.arguments, work / "output",
+                          spec.fileLimit);
     for (const std::string& path : spec.readOnly) {
         chmod((drive / path).c_str(), 0755);
     }
@@ -295,6 +313,10 @@ TEST_P(E2eRun, ProducesWhatItMust) {
             EXPECT_TRUE(fs::exists(drive / relative)) << relative << " did not come out";
             EXPECT_EQ(ReadFileBytes(drive / relative), ReadFileBytes(entry.path())) << relative;
         }
+    }
+    for (const auto& [first, second] : spec.sames) {
+        EXPECT_EQ(ReadFileBytes(drive / first), ReadFileBytes(drive / second))
+            << first << " and " << second << " differ";
     }
     for (const std::string& path : spec.absent) {
         EXPECT_FALSE(fs::exists(drive / path)) << path << " should not exist";

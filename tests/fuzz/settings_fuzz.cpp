@@ -155,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
         WriteFuzzFile("FUZZ.INF", file, fileSize);
         RoundTrip(
-            "the view file", [] { ReadInf("C:\\FUZZ.WAD"); }, [] { WriteInf("C:\\FUZZ.WAD"); },
+            "the view file", [] { ReadInf("C:\\FUZZ.WAD"); },
+            [] {
+                // The quiet write: a file kept for its unreadable lines is
+                // left as it was, with no box to wait on.
+                TryWriteInf("C:\\FUZZ.WAD");
+            },
             ViewState);
         break;
     }

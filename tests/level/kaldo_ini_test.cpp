@@ -44,7 +44,7 @@ TEST_F(KaldoIniTest, ReadsEveryKeyAndWritesTheSameBytesBack) {
 }
 
 TEST_F(KaldoIniTest, LfLinesAndTheSmallRules) {
-    HostWrite("KALDO.INI", "game=2;\n"      // keys are compared in exact case
+    HostWrite("KALDO.INI", "game=2;\n"      // keys are taken in any letter case
                            "Version=2.0;\n" // neither version: counts as 1.666+
                            "DOOM Path=D:\\GAMES;\n"
                            "KALDO Path=C:\\KALDO;\n"
@@ -53,7 +53,8 @@ TEST_F(KaldoIniTest, LfLinesAndTheSmallRules) {
                            "no key here\n"
                            "Thing Views=3;\n"); // the later line wins, piece by piece
     LoadIni();
-    EXPECT_EQ(Game, "1");
+    EXPECT_EQ(Game, "2");
+    EXPECT_TRUE(IniUnreadable) << "no key here";
     EXPECT_EQ(DoomVersion, "1.666+");
     EXPECT_EQ(CurrentFileName, "UNTITLED.WAD");
     EXPECT_EQ(ThingViews[0], 3);
@@ -61,7 +62,7 @@ TEST_F(KaldoIniTest, LfLinesAndTheSmallRules) {
     EXPECT_EQ(ThingViews[2], 1);
     EXPECT_EQ(ThingViews[3], 2);
     EXPECT_EQ(ThingViewMode, 3);
-    EXPECT_EQ(IwadPath, "D:\\GAMES\\doom.wad");
+    EXPECT_EQ(IwadPath, "\\doom2.wad"); // Doom II, whose path the file does not give
     EXPECT_EQ(HostRead("KALDO/kdquit.bat"), "");
 }
 

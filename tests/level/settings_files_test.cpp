@@ -47,15 +47,19 @@ TEST_F(SettingsFileIo, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(HostExists("KALDO/OLD.~~~"));
 }
 
-// A file of the user's named like the temporary file is left alone; the
-// write goes through the next free name and leaves none behind.
+// A read-only file named like the temporary file is left alone: the write
+// goes through the next free name and leaves none behind. A writable one is
+// what an earlier write left behind, and goes.
 TEST_F(SettingsFileIo, ATemporaryNameInUseIsPassedOver) {
     HostWrite("KALDO/KALDO.INI", "old");
     HostWrite("KALDO/kaldo.~~~", "the user's own");
+    chmod((root + "/KALDO/kaldo.~~~").c_str(), 0444);
+    HostWrite("KALDO/KALDO.~07", "left behind");
     WriteSettingsFile("C:\\KALDO\\KALDO.INI", {"A=1;"});
     EXPECT_EQ(HostRead("KALDO/KALDO.INI"), "A=1;\r\n");
     EXPECT_EQ(HostRead("KALDO/kaldo.~~~"), "the user's own");
     EXPECT_FALSE(HostExists("KALDO/KALDO.~01"));
+    EXPECT_FALSE(HostExists("KALDO/KALDO.~07"));
     EXPECT_EQ(ReplacementTempPath("C:\\KALDO\\KALDO.INI", 1), "C:\\KALDO\\KALDO.~01");
     EXPECT_EQ(ReplacementTempPath("C:\\KALDO\\KALDO.INI", 42), "C:\\KALDO\\KALDO.~42");
     EXPECT_EXIT(

@@ -27,8 +27,9 @@ TEST(SettingsLinesReview, OddLines) {
         {"Key=;", "Key", ""},
         {"Key=", "Key", ""},
         {"=x;", "", "x"},
-        {"A=B=C;", "A", "B=C"}, // only the first "=" parts key and value
-        {" Key = v ;", " Key ", " v "},
+        {"A=B=C;", "A", "B=C"},     // only the first "=" parts key and value
+        {" Key = v ;", "Key", "v"}, // blanks around key and value are no part of them
+        {"\tKey\t=\tv\t;\t", "Key", "v"},
         {"no equals;", "", "no equals"},
         {";", "", ""},
         {"", "", ""},
@@ -119,7 +120,7 @@ TEST_F(SettingsReviewTest, ConfigRangeEdges) {
         {"GRIDSIZE=4;", grid, 64},
         {"GRIDSIZE=-64;", grid, 64},
         {"GRIDSIZE=32", grid, 64},    // without ";" the value is "3"
-        {"GRIDSIZE = 32;", grid, 64}, // the key is "GRIDSIZE "
+        {"GRIDSIZE = 32;", grid, 32}, // blanks around "=" as a hand would write them
         {"gridSize=16;", grid, 16},
         {"RUNSKILL=1;", skill, 1},
         {"RUNSKILL=0;", skill, 3},
@@ -174,11 +175,11 @@ TEST_F(SettingsReviewTest, ConfigSectionsEndAndRestart) {
 }
 
 TEST_F(SettingsReviewTest, IniRoundTripKeepsOddValuesByteForByte) {
-    // Semicolons and "=" inside values, blanks at both ends, an empty path.
+    // Semicolons and "=" inside values, an empty path.
     const char* const ini = "Game=1;\r\n"
                             "Version=1.666+;\r\n"
                             "DOOM Path=C:\\GAMES\\DOOM;X;\r\n"
-                            "DOOM ][ Path= C:\\D2 ;\r\n"
+                            "DOOM ][ Path=C:\\D2;\r\n"
                             "KALDO Path=C:\\KALDO;\r\n"
                             "WAD Path=;\r\n"
                             "WAD2 Path=C:\\A=B;\r\n"
@@ -187,7 +188,7 @@ TEST_F(SettingsReviewTest, IniRoundTripKeepsOddValuesByteForByte) {
     HostWrite("KALDO.INI", ini);
     LoadIni();
     EXPECT_EQ(DoomPath, "C:\\GAMES\\DOOM;X");
-    EXPECT_EQ(Doom2Path, " C:\\D2 ");
+    EXPECT_EQ(Doom2Path, "C:\\D2");
     EXPECT_EQ(WadPath, "");
     EXPECT_EQ(Wad2Path, "C:\\A=B");
     EXPECT_EQ(ThingViewMode, 4);
@@ -221,7 +222,7 @@ TEST_F(SettingsReviewTest, ViewFileGarbageIsReadWithoutHarm) {
                           "Map=MAP00;\n"              // the wanted-name, not a level
                           "Map=MAP7;\n"
                           "Map=MAP 7;\n"
-                          "X=12\r;\n" // a stray CR inside
+                          "X=12\r;\n" // a CR alone ends the line: "X=12" without ";" is 1
                           "Y=;\n"
                           "Zoom=abc;\n"
                           "Grid=ON\n" // no ";": "O" is not "ON"
@@ -250,7 +251,7 @@ TEST_F(SettingsReviewTest, ViewFileGarbageIsReadWithoutHarm) {
     EXPECT_TRUE(ReadInf("C:\\JUNK.WAD"));
     EXPECT_EQ(ExtraFiles, "X.WAD Y.WAD");
     EXPECT_EQ(CurrentLevelName, "MAP05");
-    EXPECT_EQ(ViewCenterX, 11);
+    EXPECT_EQ(ViewCenterX, 1);
     EXPECT_EQ(ViewCenterY, 22);
     EXPECT_EQ(ZoomSteps, 4);
     EXPECT_FALSE(UseGrid);

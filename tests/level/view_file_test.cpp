@@ -78,7 +78,7 @@ TEST_F(ViewFileTest, WritesTheLinesInOrderAndReadsThemBack) {
     EXPECT_EQ(PlaceMarks[7].zoomSteps, -5);
 }
 
-TEST_F(ViewFileTest, LfLinesAddFilesAndExactCaseValues) {
+TEST_F(ViewFileTest, LfLinesAddFilesAnyCaseKeysAndExactCaseValues) {
     HostWrite("LEVEL.INF", "AddFile=A.WAD;\nAddFile=B.WAD;\nGrid=on;\nSnap=ON;\nmap=E1M1;\n"
                            "Zoom=2;\n");
     UseGrid = true;
@@ -88,7 +88,7 @@ TEST_F(ViewFileTest, LfLinesAddFilesAndExactCaseValues) {
     EXPECT_EQ(ExtraFiles, "A.WAD B.WAD");
     EXPECT_FALSE(UseGrid); // "on" is not "ON"
     EXPECT_TRUE(UseSnap);
-    EXPECT_EQ(CurrentLevelName, "E0M0"); // the key "map" is not "Map"
+    EXPECT_EQ(CurrentLevelName, "E1M1"); // the key "map" is "Map" written by hand
     EXPECT_EQ(ZoomSteps, 2);
 }
 

@@ -227,35 +227,43 @@ TEST_F(WadTest, TargetNamedLikeTheTemporaryFile) {
     EXPECT_FALSE(HostExists("ODD.~01"));
 }
 
-// Files of the user's that carry the temporary names (in any letter case)
-// are never opened: the save takes the first free name, and with all of
-// them taken it fails and leaves everything as it was.
-TEST_F(WadTest, TemporaryFileOnlyUnderAFreeName) {
+// Temporary files an earlier save left behind (the writer's own names, in
+// any letter case) go at the next save of the file; other names, and
+// read-only files under those names, are never opened: with every name
+// taken by such files the save fails and leaves everything as it was.
+TEST_F(WadTest, LeftoverTemporaryFilesGoAtTheNextSave) {
     std::filesystem::create_directories(root + "/MAPS");
     HostWrite("MAPS/LEVEL.WAD", "old level");
-    HostWrite("MAPS/LEVEL.~~~", "mine");
-    HostWrite("MAPS/level.~01", "mine too");
+    HostWrite("MAPS/LEVEL.~~~", "left behind");
+    HostWrite("MAPS/level.~01", "left behind too");
+    HostWrite("MAPS/LEVEL.~AB", "mine");
+    HostWrite("MAPS/LEVEL.~00", "mine too");
+    HostWrite("MAPS/OTHER.~~~", "another file's");
     BuildTestRoom(0, 0, 64, 64);
     CurrentLevelName = "E1M1";
     DosFailWriteAfter(3);
     EXPECT_FALSE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
     DosFailWriteAfter(0);
     EXPECT_EQ(HostRead("MAPS/LEVEL.WAD"), "old level");
-    EXPECT_FALSE(HostExists("MAPS/LEVEL.~02"));
+    EXPECT_FALSE(HostExists("MAPS/LEVEL.~~~"));
+    EXPECT_FALSE(HostExists("MAPS/level.~01"));
+    EXPECT_FALSE(HostExists("MAPS/LEVEL.~01"));
     ASSERT_TRUE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
     EXPECT_EQ(HostRead("MAPS/LEVEL.WAD").substr(0, 4), "PWAD");
-    EXPECT_EQ(HostRead("MAPS/LEVEL.~~~"), "mine");
-    EXPECT_EQ(HostRead("MAPS/level.~01"), "mine too");
-    EXPECT_FALSE(HostExists("MAPS/LEVEL.~02"));
-    for (int attempt = 2; attempt <= 99; attempt++) {
-        std::string name = ReplacementTempPath("LEVEL.WAD", attempt);
-        HostWrite("MAPS/" + name, "taken");
+    EXPECT_FALSE(HostExists("MAPS/LEVEL.~~~"));
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~AB"), "mine");
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~00"), "mine too");
+    EXPECT_EQ(HostRead("MAPS/OTHER.~~~"), "another file's");
+    for (int attempt = 0; attempt <= 99; attempt++) {
+        std::string name = "MAPS/" + ReplacementTempPath("LEVEL.WAD", attempt);
+        HostWrite(name, "taken");
+        chmod((root + "/" + name).c_str(), 0444);
     }
     std::string before = HostRead("MAPS/LEVEL.WAD");
     EXPECT_FALSE(SaveLevelWad("C:\\MAPS\\LEVEL.WAD", false, 'N'));
     EXPECT_EQ(HostRead("MAPS/LEVEL.WAD"), before);
     EXPECT_EQ(HostRead("MAPS/LEVEL.~99"), "taken");
-    EXPECT_EQ(HostRead("MAPS/LEVEL.~~~"), "mine");
+    EXPECT_EQ(HostRead("MAPS/LEVEL.~~~"), "taken");
 }
 
 // A node build whose paths cannot go on the kdquit.bat line (the KALDO path

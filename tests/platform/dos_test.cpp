@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -550,3 +551,67 @@ TEST_F(DosTest, SymbolicLinksInsideAFolderAreFollowed) {
 }
 
 } // namespace
+
+// A replacing write goes to the file a link on the drive names; a link off
+// the drive, to nowhere, or to a name DOS cannot see is replaced itself.
+TEST_F(DosTest, ReplacementTargetsOfLinks) {
+    HostFile("c/STORE/Real.wad", "real");
+    HostFile("c/STORE/long_name.wad", "long");
+    HostFile("c/PLAIN.WAD", "plain");
+    HostFile("d/OUT.BAT", "outside");
+    fs::create_directories(root + "/c/MAPS");
+    fs::create_symlink("../STORE/Real.wad", root + "/c/MAPS/map01.wad");
+    fs::create_symlink(root + "/c/STORE/Real.wad", root + "/c/MAPS/ABS.WAD");
+    fs::create_symlink(root + "/d/OUT.BAT", root + "/c/kdquit.bat");
+    fs::create_symlink("NOWHERE.WAD", root + "/c/GONE.WAD");
+    fs::create_symlink("STORE/long_name.wad", root + "/c/LONG.WAD");
+    struct Case {
+        const char* path;
+        const char* target;
+    } cases[] = {
+        {"C:\\MAPS\\MAP01.WAD", "C:\\STORE\\REAL.WAD"},
+        {"C:\\MAPS\\ABS.WAD", "C:\\STORE\\REAL.WAD"},
+        {"C:\\KDQUIT.BAT", "C:\\KDQUIT.BAT"},
+        {"C:\\GONE.WAD", "C:\\GONE.WAD"},
+        {"C:\\LONG.WAD", "C:\\LONG.WAD"},
+        {"C:\\PLAIN.WAD", "C:\\PLAIN.WAD"},
+        {"C:\\NEW.WAD", "C:\\NEW.WAD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DosReplacementTarget(c.path), c.target) << c.path;
+    }
+}
+
+// A file put in place over another keeps the old one's permission bits.
+TEST_F(DosTest, ReplacingKeepsThePermissionBits) {
+    HostFile("c/MINE.WAD", "old");
+    HostFile("c/MINE.~~~", "new");
+    fs::permissions(root + "/c/MINE.WAD", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(root + "/c/MINE.~~~",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(DosReplaceFile("C:\\MINE.~~~", "C:\\MINE.WAD"), DosOk);
+    EXPECT_EQ(HostContents("c/MINE.WAD"), "new");
+    EXPECT_EQ(fs::status(root + "/c/MINE.WAD").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Past the file size limit a write fails with 101 instead of the signal
+// ending the program.
+TEST_F(DosTest, AWritePastTheFileSizeLimitIsAWriteFault) {
+    EXPECT_EXIT(
+        {
+            int16_t handle = DosNoHandle;
+            if (DosCreateFile("C:\\BIG.WAD", &handle) != DosOk) {
+                std::exit(2);
+            }
+            struct rlimit limit;
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string block(600, 'x');
+            uint16_t first = DosWriteFile(handle, block.data(), uint32_t(block.size()));
+            uint16_t second = DosWriteFile(handle, block.data(), uint32_t(block.size()));
+            std::exit(first == DosOk && second == DosWriteFault ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -51,7 +51,7 @@ TEST_F(SetupProgramTest, WithoutKaldoIniThePanelShowsTheDefaults) {
     EXPECT_TRUE(TextBrightBackgrounds);
 }
 
-TEST_F(SetupProgramTest, KaldoIniIsReadInExactCaseAndSomePathsUpperCased) {
+TEST_F(SetupProgramTest, KaldoIniIsReadInAnyCaseAndSomePathsUpperCased) {
     StartIn("SETUP");
     WriteHostFile("SETUP/KALDO.INI", "Game=2;\r\n"
                                      "Version=<1.666;\r\n"
@@ -60,14 +60,14 @@ TEST_F(SetupProgramTest, KaldoIniIsReadInExactCaseAndSomePathsUpperCased) {
                                      "KALDO Path=c:\\tools\\kaldo;\r\n"
                                      "WAD Path=c:\\wads;\r\n"
                                      "WAD2 Path=c:\\wads2;\r\n"
-                                     "game=1;\r\n"
-                                     "no equals here\r\n"
+                                     "game = 1;\r\n"
                                      "Last File=C:\\WADS\\MY.WAD;\r\n"
                                      "Thing Views=1,2,3,4;\r\n"
                                      "WAD Path=c:\\later;\r\n");
     StartDialogScript("");
     StartSetup();
-    EXPECT_EQ(Game, "2");
+    EXPECT_EQ(Game, "1") << "a key in other letter case is that key";
+    EXPECT_FALSE(IniUnreadable);
     EXPECT_EQ(DoomVersion, "<1.666");
     EXPECT_EQ(DoomPath, "C:\\GAMES\\DOOM");
     EXPECT_EQ(Doom2Path, "c:\\games\\doom2");
@@ -100,6 +100,26 @@ TEST_F(SetupProgramTest, SavingWritesIntoTheKaldoPathOnly) {
                                                "Thing Views=4,3;\r\n");
     EXPECT_EQ(ReadHostFile("SETUP/KALDO.INI"),
               "KALDO Path=c:\\kaldo;\r\nLast File=x;\r\nThing Views=4,3;\r\n");
+}
+
+// A KALDO.INI with a line setup cannot read is never written over: a box
+// says so at start and again when a save is asked for, and the file stays
+// byte for byte.
+TEST_F(SetupProgramTest, AnUnreadableKaldoIniIsLeftAsItWas) {
+    StartIn("KALDO");
+    const std::string ini = "KALDO Path=C:\\KALDO;\r\nDOOM Path=C:\\MY\\DOOM;\r\n"
+                            "these lines are my notes\r\n";
+    WriteHostFile("KALDO/KALDO.INI", ini);
+    StartDialogScript("key ENTER");
+    StartSetup();
+    FinishDialogScript();
+    EXPECT_TRUE(IniUnreadable);
+    EXPECT_EQ(DoomPath, "C:\\MY\\DOOM") << "what could be read is shown";
+    // "Exit and save changes": the box, and the menu stays; then ESC and " No ".
+    RunMenus("key DOWN\nkey DOWN\nkey DOWN\nkey ENTER\nkey ENTER\nkey ESC\nkey RIGHT\nkey ENTER");
+    EXPECT_TRUE(QuitFlag);
+    EXPECT_EQ(ReadHostFile("KALDO/KALDO.INI"), ini);
+    EXPECT_FALSE(std::filesystem::exists(Host("KALDO/KALDO.~~~")));
 }
 
 TEST_F(SetupProgramTest, EscapeAsksBeforeLeaving) {
