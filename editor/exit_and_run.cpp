@@ -226,9 +226,10 @@ void RunInDoom() {
     if (RefusePlay() || !AskRunOptions()) {
         return;
     }
+    // What the clean-up removes is gone from the level that comes back from
+    // the game too, so it counts as an unsaved change.
+    CleanBeforeGame(EditMode);
     bool modified = LevelModified;
-    DeleteSectorlessLines(EditMode);
-    FixLeftOnlyLines(false);
     if (!SaveLevelWad(KaldoPathFile("kdtmp.wad"), false, EditMode)) {
         ShowSaveError();
         RedrawMap(EditMode);

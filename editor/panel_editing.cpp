@@ -243,33 +243,57 @@ static std::vector<std::string> TagHoverLines() {
 
 // The vertex panel.
 
-void ApplyVertexPosition(int axis) {
+// True when moving every selected vertex (or thing) by offset along the axis
+// keeps each coordinate below the move limit: the selection moves as one, or
+// not at all, so a group is never sheared at the map's edge.
+static bool SelectionStaysInRange(int axis, int offset, bool things) {
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        int coordinate = 0;
+        if (things) {
+            const Thing* thing = static_cast<const Thing*>(node->item);
+            coordinate = axis == 0 ? thing->x : thing->y;
+        } else {
+            const Vertex* vertex = static_cast<const Vertex*>(node->item);
+            coordinate = axis == 0 ? vertex->x : vertex->y;
+        }
+        if (std::abs(coordinate + offset) >= MoveLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplyVertexPosition(int axis) {
     if (Selection.head == nullptr) {
-        return;
+        return true;
     }
     bool absolute = PanelControls[3].Value != 0;
     if (!absolute && !PanelPositionEdited[axis]) {
-        return;
+        return true;
     }
     const Vertex* first = static_cast<const Vertex*>(Selection.head->item);
     int typed = PanelControls[axis + 1].Value;
     int offset = absolute ? typed - (axis == 0 ? first->x : first->y) : typed;
+    if (!SelectionStaysInRange(axis, offset, false)) {
+        return false;
+    }
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
         Vertex* vertex = static_cast<Vertex*>(node->item);
         int16_t& coordinate = axis == 0 ? vertex->x : vertex->y;
-        int moved = coordinate + offset;
-        if (std::abs(moved) < MoveLimit) {
-            coordinate = int16_t(moved);
-        }
+        coordinate = int16_t(coordinate + offset);
     }
+    return true;
 }
 
 void EditVertexPanelField(int x, int y) {
     PushHelpTopic("editv");
     if (PointInRect(PointOf(x, y), PanelApplyButton)) {
         PressPanelButton(PanelApplyButton);
-        ApplyVertexPosition(0);
-        ApplyVertexPosition(1);
+        bool xMoved = ApplyVertexPosition(0);
+        bool yMoved = ApplyVertexPosition(1);
+        if (!xMoved || !yMoved) {
+            ErrorBeep();
+        }
         MarkLevelModified();
         RedrawMap(EditMode);
         HideMouse();
@@ -624,16 +648,24 @@ void ApplyThingField(int group) {
             angle = 45 * i;
         }
     }
+    if (group == 1) {
+        bool refused = false;
+        for (int axis = 0; axis < 2; axis++) {
+            if (!SelectionStaysInRange(axis, offsets[axis], true)) {
+                offsets[axis] = 0;
+                refused = true;
+            }
+        }
+        if (refused) {
+            ErrorBeep();
+        }
+    }
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
         Thing* thing = static_cast<Thing*>(node->item);
         switch (group) {
         case 1:
-            if (std::abs(thing->x + offsets[0]) < MoveLimit) {
-                thing->x = int16_t(thing->x + offsets[0]);
-            }
-            if (std::abs(thing->y + offsets[1]) < MoveLimit) {
-                thing->y = int16_t(thing->y + offsets[1]);
-            }
+            thing->x = int16_t(thing->x + offsets[0]);
+            thing->y = int16_t(thing->y + offsets[1]);
             break;
         case 5:
             thing->typeIndex = int16_t(CurrentThingTypeIndex);

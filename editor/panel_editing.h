@@ -37,9 +37,11 @@ bool StorePanelNumber(int control, const std::string& text, int min, int max);
 // The writes of "Set", each one group to every selected object (sectors:
 // every sector of SectorSelection). axis 0 is x, 1 is y. The groups are the
 // change-mark controls of the mode (line 1, 3-6, 8-14; sector 1-7; thing 1,
-// 5, 6, 14, 19). A move that would bring a coordinate to 30000 or more in
-// magnitude leaves that coordinate.
-void ApplyVertexPosition(int axis);
+// 5, 6, 14, 19). A move that would bring any selected object's coordinate
+// to 30000 or more in magnitude leaves that axis of the whole selection
+// where it was: ApplyVertexPosition then returns false (the caller sounds
+// the error tone once for the two axes), ApplyThingField sounds it itself.
+bool ApplyVertexPosition(int axis);
 void ApplyLineField(int group);
 void ApplySectorField(int group);
 void ApplyThingField(int group);

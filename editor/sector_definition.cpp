@@ -554,6 +554,13 @@ static void AcceptOutline(SectorOutline& outline, Sector* addTo) {
     } else {
         SelectLinesOfSector(target);
     }
+    // A line walked against its direction may now have its only sector on
+    // the left, a line the game cannot take: it is turned round.
+    for (const std::vector<LineDef*>& lines : {left, right}) {
+        for (LineDef* line : lines) {
+            FlipLeftOnlyLine(line);
+        }
+    }
     MarkLevelModified();
 }
 

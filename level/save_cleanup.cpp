@@ -250,16 +250,27 @@ bool FixZeroLengthLines(bool report, char editMode) {
     return true;
 }
 
-bool FixLeftOnlyLines(bool report) {
+bool FlipLeftOnlyLine(LineDef* line) {
+    int kind = 0;
+    if (!LineSideKind(line, kind) || kind != 2) {
+        return false;
+    }
+    std::swap(line->startVertex, line->endVertex);
+    std::swap(line->rightSide, line->leftSide);
+    return true;
+}
+
+// The lines turned round by FlipLeftOnlyLine.
+static int FlipLeftOnlyLinesCounted() {
     int flipped = 0;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        int kind = 0;
-        if (LineSideKind(line, kind) && kind == 2) {
-            std::swap(line->startVertex, line->endVertex);
-            std::swap(line->rightSide, line->leftSide);
-            flipped++;
-        }
+        flipped += FlipLeftOnlyLine(line) ? 1 : 0;
     }
+    return flipped;
+}
+
+bool FixLeftOnlyLines(bool report) {
+    int flipped = FlipLeftOnlyLinesCounted();
     if (flipped > 0 && report) {
         ShowRepairReport("brside", "I flipped one-sided lines that|only used the LEFT side.",
                          "Hey, thanks!");
@@ -270,6 +281,21 @@ bool FixLeftOnlyLines(bool report) {
 void CleanBeforeSave(char editMode) {
     DropSectorlessSides();
     FixZeroLengthLines(false, editMode);
+}
+
+bool CleanBeforeGame(char editMode) {
+    bool changed = DeleteSectorlessLines(editMode);
+    changed = FlipLeftOnlyLinesCounted() > 0 || changed;
+    // Every repair of the save deletes a side, a line or a vertex.
+    int records = LevelData.SideDefCount + LevelData.LineDefCount + LevelData.VertexCount;
+    CleanBeforeSave(editMode);
+    changed = changed ||
+              records != LevelData.SideDefCount + LevelData.LineDefCount + LevelData.VertexCount;
+    if (changed) {
+        // The level on screen now differs from the user's file.
+        MarkLevelModified();
+    }
+    return changed;
 }
 
 // SetFlagBit on the line's unsigned flags.

@@ -70,9 +70,21 @@ bool FixZeroLengthLines(bool report, char editMode);
 // command and the checker.
 bool FixLeftOnlyLines(bool report);
 
+// Turns the line round (ends and sides swapped) when its only sectored side
+// is the left one: the game needs a one-sided line's side on the right.
+// True when it did. FixLeftOnlyLines, and sector definition for its lines.
+bool FlipLeftOnlyLine(LineDef* line);
+
 // DropSectorlessSides, then FixZeroLengthLines without report. The writer,
 // before every save.
 void CleanBeforeSave(char editMode);
+
+// The clean-up before a node build or a play: DeleteSectorlessLines,
+// FixLeftOnlyLines without report, then CleanBeforeSave. When it removed or
+// changed anything the level is marked modified (it now differs from the
+// user's file) and the result is true. The writer for a node build, the
+// play command.
+bool CleanBeforeGame(char editMode);
 
 // Normalises one line's side orientation, two-sided and impassable flags and
 // middle textures to the sectors its sides have. The creation modes and the

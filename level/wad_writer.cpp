@@ -232,9 +232,10 @@ static bool WriteLevelFile(const std::string& fileName) {
 
 bool SaveLevelWad(const std::string& fileName, bool buildNodes, char editMode) {
     if (buildNodes) {
-        DeleteSectorlessLines(editMode);
+        CleanBeforeGame(editMode);
+    } else {
+        CleanBeforeSave(editMode);
     }
-    CleanBeforeSave(editMode);
     ShowWriterCursor(true);
     bool saved = WriteLevelFile(fileName);
     std::string line;

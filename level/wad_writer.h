@@ -38,7 +38,8 @@ bool NodeBuildLine(const std::string& wadPath, const std::string& kaldoPath, std
 // still true. False on any create, write, close or rename error: the old
 // file stays as it was, the temporary file is removed, no kdquit.bat line is
 // written. editMode is the editor's edit mode, for the clean-up's deleters.
-// The save commands and the play command call it.
+// The save commands and the play command call it. The clean-up of a node
+// build is CleanBeforeGame: it marks the level modified when it changed it.
 bool SaveLevelWad(const std::string& fileName, bool buildNodes, char editMode);
 
 #endif

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,10 +50,44 @@ inline std::string MissingForPlay() {
     return "";
 }
 
+// The numbers of the lines in the PWAD's LINEDEFS lump (14 bytes a line, the
+// right side's number at 10) whose right side is none (0xFFFF): the game
+// cannot take such a line. "no LINEDEFS" when the file has no such lump.
+inline std::string LinesWithoutRightSide(const std::filesystem::path& wad) {
+    std::string bytes = PlayFileText(wad);
+    auto word = [&bytes](size_t at) {
+        return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8;
+    };
+    auto dword = [&](size_t at) { return size_t(word(at)) | size_t(word(at + 2)) << 16; };
+    if (bytes.size() < 12) {
+        return "no LINEDEFS";
+    }
+    size_t count = dword(4);
+    size_t directory = dword(8);
+    for (size_t k = 0; k < count && directory + 16 * k + 16 <= bytes.size(); k++) {
+        size_t entry = directory + 16 * k;
+        if (bytes.compare(entry + 8, 8, std::string("LINEDEFS", 8)) != 0) {
+            continue;
+        }
+        size_t start = dword(entry);
+        size_t size = dword(entry + 4);
+        std::string lacking;
+        for (size_t line = 0; line * 14 + 14 <= size && start + line * 14 + 14 <= bytes.size();
+             line++) {
+            if (word(start + line * 14 + 10) == 0xFFFF) {
+                lacking += (lacking.empty() ? "" : " ") + std::to_string(line);
+            }
+        }
+        return lacking;
+    }
+    return "no LINEDEFS";
+}
+
 // Builds nodes for the PWAD at wad with zdbsp and runs MAP01 of it in
-// chocolate-doom for 5 seconds; expects the build to succeed and the game
-// to be still running when the time is up.
+// chocolate-doom for 5 seconds; expects every line to have a right side, the
+// build to succeed and the game to be still running when the time is up.
 inline void ExpectBuildsAndPlays(const std::filesystem::path& wad) {
+    EXPECT_EQ(LinesWithoutRightSide(wad), "") << wad << ": lines without a right side";
     std::filesystem::path dir = wad.parent_path();
     std::string stem = wad.stem().string();
     std::filesystem::path nodes = dir / (stem + "_nodes.wad");

@@ -80,6 +80,8 @@ class CreationTest : public MapScreenTest {
         ResetIdleHook();
         FinishDialogScript();
         EXPECT_TRUE(HeadlessScriptDone());
+        // Whatever the mode made or took back, every line stays playable.
+        EXPECT_EQ(LinesLackingRightSide(), "");
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "file_command_support.h"
 #include "level/kaldo_config.h"
+#include "level/map_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,8 @@ TEST_F(HandOverTest, LinesOfEachGameAndVersion) {
 }
 
 TEST_F(HandOverTest, PlayWritesTheHandOverFiles) {
-    // A line without any sector goes before the save, and stays gone.
+    // A line without any sector goes before the save, and stays gone: the
+    // level comes back from the game modified.
     Vertex* a = CreateVertex(500, 500);
     Vertex* b = CreateVertex(600, 500);
     CreateLineDef(a, b, 1, 1, 0, nullptr, nullptr);
@@ -126,8 +128,9 @@ TEST_F(HandOverTest, PlayWritesTheHandOverFiles) {
     Play("key ENTER\n");
     EXPECT_TRUE(QuitRequested);
     EXPECT_EQ(LevelData.LineDefCount, 7);
+    EXPECT_TRUE(LevelModified);
     EXPECT_EQ(ReadHostFile(folder / "kdquit.bat"),
-              "runwad " + KaldoPath + "\\D2 " + KaldoPath + " params 0 doom2\r\n");
+              "runwad " + KaldoPath + "\\D2 " + KaldoPath + " params 1 doom2\r\n");
     EXPECT_EQ(ReadHostFile(folder / "params"),
               "-file " + KaldoPath + "\\kdrun.wad \r\n-skill 4\r\n-warp 07\r\n");
     EXPECT_TRUE(std::filesystem::exists(folder / "runtemp.dat"));
@@ -140,6 +143,45 @@ TEST_F(HandOverTest, PlayWritesTheHandOverFiles) {
     ASSERT_TRUE(LoadLevel(KaldoPathFile("kdtmp.wad"), "MAP07"));
     EXPECT_EQ(LevelData.LineDefCount, 7);
     EXPECT_EQ(CurrentLevelName, "MAP07");
+}
+
+TEST_F(HandOverTest, PlayCountsWhatTheCleanUpChangedAsUnsaved) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing to clean", [] {}, false},
+        {"a line whose only side is a left one",
+         [] {
+             LineDef* line = LevelData.LineDefHead;
+             std::swap(line->rightSide, line->leftSide);
+         },
+         true},
+        {"a side without a sector",
+         [] {
+             LineDef* line = LevelData.LineDefHead;
+             line->leftSide =
+                 CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("-"), nullptr);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        c.prepare();
+        ClearLevelModified();
+        Play("key ENTER\n");
+        ASSERT_TRUE(QuitRequested) << c.what;
+        EXPECT_EQ(LevelModified, c.changed) << c.what;
+        std::string digit = c.changed ? " 1 " : " 0 ";
+        EXPECT_NE(ReadHostFile(folder / "kdquit.bat").find(" params" + digit), std::string::npos)
+            << c.what;
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            EXPECT_NE(line->rightSide, nullptr) << c.what;
+        }
+    }
 }
 
 TEST_F(HandOverTest, ChecksComeFirstAndWriteNothing) {

@@ -143,6 +143,24 @@ inline LineDef* LineFromTo(int x1, int y1, int x2, int y2) {
     return nullptr;
 }
 
+// The lines the game cannot take as they stand: a left side without a right
+// one, or the only sectored side on the left. Each as "#number (x1,y1)-(x2,y2)",
+// one a line; empty when there is none.
+inline std::string LinesLackingRightSide() {
+    std::string found;
+    for (const LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
+        bool rightSector = l->rightSide != nullptr && l->rightSide->sector != nullptr;
+        bool leftSector = l->leftSide != nullptr && l->leftSide->sector != nullptr;
+        if ((l->leftSide != nullptr && l->rightSide == nullptr) || (leftSector && !rightSector)) {
+            found += "#" + std::to_string(l->number) + " (" + std::to_string(l->startVertex->x) +
+                     "," + std::to_string(l->startVertex->y) + ")-(" +
+                     std::to_string(l->endVertex->x) + "," + std::to_string(l->endVertex->y) +
+                     ")\n";
+        }
+    }
+    return found;
+}
+
 // A fresh folder beside the shipped data for the running test, named from
 // the prefix and the test's name so that tests running side by side never
 // share one; returns its DOS name.

@@ -6,7 +6,9 @@
 #include "editor/picker_framework.h"
 #include "editor/type_pickers.h"
 #include "picker_test_support.h"
+#include "platform/speaker.h"
 
+#include <algorithm>
 #include <sstream>
 
 // Every record of the level as text, numbers in place of references.
@@ -114,8 +116,7 @@ TEST_F(PanelEditingTest, VertexPanelTypedPositionsAbsoluteAndRelative) {
     Vertex* b = NthRecord(LevelData.VertexHead, 2);
     Vertex* c = NthRecord(LevelData.VertexHead, 3);
     Vertex* other = NthRecord(LevelData.VertexHead, 4);
-    c->x = 29950; // 50 below the limit: a move of +100 keeps its x
-    int16_t ax = a->x, ay = a->y, bx = b->x, by = b->y, cy = c->y;
+    int16_t ax = a->x, ay = a->y, bx = b->x, by = b->y, cx = c->x, cy = c->y;
     int16_t otherX = other->x;
     ShowMode('V', {a, b, c});
     // One above 32000 is refused and the field shows its old value; 32000 is taken.
@@ -131,7 +132,7 @@ TEST_F(PanelEditingTest, VertexPanelTypedPositionsAbsoluteAndRelative) {
     RunPanel(ClickControl(4) + TypeInto(1, "100") + ClickRect(PanelApplyButton));
     EXPECT_EQ(a->x, ax + 100);
     EXPECT_EQ(b->x, bx + 100);
-    EXPECT_EQ(c->x, 29950);
+    EXPECT_EQ(c->x, cx + 100);
     EXPECT_EQ(a->y, ay);
     EXPECT_EQ(b->y, by);
     EXPECT_EQ(c->y, cy);
@@ -150,6 +151,68 @@ TEST_F(PanelEditingTest, VertexPanelTypedPositionsAbsoluteAndRelative) {
     EXPECT_EQ(a->x, ax + 200);
     EXPECT_EQ(other->x, otherX);
     ExpectSavedAndReadBackEqual();
+}
+
+// The error tones sounded since the log held `since` tones.
+static int ErrorTonesSince(size_t since) {
+    int tones = 0;
+    for (size_t k = since; k < SpeakerTones.size(); k++) {
+        tones += SpeakerTones[k].hertz == 1000 ? 1 : 0;
+    }
+    return tones;
+}
+
+TEST_F(PanelEditingTest, RelativeMovePastTheLimitIsRefusedForTheWholeSelection) {
+    if (!started) {
+        return;
+    }
+    std::vector<void*> all;
+    std::vector<std::pair<int16_t, int16_t>> before;
+    int maxX = -32768;
+    for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        all.push_back(v);
+        before.push_back({v->x, v->y});
+        maxX = std::max(maxX, int(v->x));
+    }
+    // The Sets that keep every vertex below 30000 go through; the rest are
+    // refused on x for all of them, while y still moves each time.
+    int allowed = 0;
+    while (maxX + (allowed + 1) * 9999 < 30000) {
+        allowed++;
+    }
+    ASSERT_LT(allowed, 5);
+    ShowMode('V', all);
+    size_t tones = SpeakerTones.size();
+    std::string sets;
+    for (int k = 0; k < 5; k++) {
+        sets += ClickRect(PanelApplyButton);
+    }
+    RunPanel(ClickControl(4) + TypeInto(1, "9999") + TypeInto(2, "1") + sets);
+    size_t k = 0;
+    for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next, k++) {
+        ASSERT_EQ(v->x, before[k].first + allowed * 9999) << "vertex " << v->number;
+        ASSERT_EQ(v->y, before[k].second + 5) << "vertex " << v->number;
+    }
+    EXPECT_EQ(ErrorTonesSince(tones), 5 - allowed);
+}
+
+TEST_F(PanelEditingTest, ThingMovePastTheLimitIsRefusedOnThatAxisForAll) {
+    if (!started) {
+        return;
+    }
+    Thing* a = NthRecord(LevelData.ThingHead, 1);
+    Thing* b = NthRecord(LevelData.ThingHead, 2);
+    b->x = 29950; // 50 below the limit: no selected thing moves +100 on x
+    int16_t ax = a->x, ay = a->y, by = b->y;
+    ShowMode('T', {a, b});
+    size_t tones = SpeakerTones.size();
+    RunPanel(ClickControl(4) + TypeInto(1, "100") + TypeInto(2, "-16") +
+             ClickRect(PanelApplyButton));
+    EXPECT_EQ(a->x, ax);
+    EXPECT_EQ(b->x, 29950);
+    EXPECT_EQ(a->y, ay - 16);
+    EXPECT_EQ(b->y, by - 16);
+    EXPECT_EQ(ErrorTonesSince(tones), 1);
 }
 
 TEST_F(PanelEditingTest, LinePanelFieldsMarksAndSet) {

@@ -222,6 +222,33 @@ TEST_F(SectorDefinitionTest, FreeStandingOutlineAroundARoomSurroundsIt) {
     ExpectSavedLevelPlays("SDAROUND", EditMode);
 }
 
+TEST_F(SectorDefinitionTest, SidelessLineWalkedBackwardsIsTurnedToItsSector) {
+    for (bool addTo : {true, false}) {
+        SCOPED_TRACE(addTo ? "ADD TO" : "CREATE");
+        ObjectListClear(Selection);
+        ObjectListClear(SectorSelection);
+        FreeLevel();
+        ResetLevel();
+        Sector* room = BuildRoom(0, 0, 256, 256);
+        Vertex* corner = LineFromTo(256, 256, 256, 0)->endVertex;
+        CreateLineDef(corner, CreateVertex(512, 128), 1, 1, 0, nullptr, nullptr);
+        if (addTo) {
+            ObjectListAppend(SectorSelection, room);
+            SelectLinesOfSector(room);
+        }
+        // Clockwise against the loose line and the room's east wall.
+        RunCreation(ClickPath({{256, 256}, {512, 128}, {256, 0}, {256, 256}}),
+                    DefineSectorWhileCtrl);
+        ASSERT_EQ(LevelData.SectorCount, addTo ? 1 : 2);
+        Sector* target = addTo ? room : LevelData.SectorTail;
+        ExpectSides(LineFromTo(256, 256, 512, 128), target, nullptr);
+        ExpectSides(LineFromTo(512, 128, 256, 0), target, nullptr);
+        ExpectSides(LineFromTo(256, 256, 256, 0), room, target);
+        PlaceStart(128, 128);
+        ExpectSavedLevelPlays(addTo ? "SDBACKAD" : "SDBACKCR", EditMode);
+    }
+}
+
 TEST_F(SectorDefinitionTest, OutlineCrossingAWallCutsIt) {
     Sector* room = BuildRoom(0, 0, 256, 256);
     int clicks = int(SpeakerTones.size());
@@ -284,7 +311,9 @@ TEST_F(SectorDefinitionTest, UnclosedOutlineIsTakenBackWholeUnlessAllowed) {
         Sector* made = LevelData.SectorTail;
         EXPECT_EQ(made->floorHeight, NewFloorHeight);
         ExpectSides(LineFromTo(384, 64, 256, 64), made, nullptr);
-        ExpectSides(LineFromTo(320, 304, 320, 96), nullptr, made);
+        // The loose line walked against its direction is turned round, so
+        // that its only sector is on its right.
+        ExpectSides(LineFromTo(320, 96, 320, 304), made, nullptr);
         ASSERT_EQ(SectorSelection.count, 1);
         EXPECT_EQ(SectorSelection.head->item, made);
         EXPECT_TRUE(LevelModified);

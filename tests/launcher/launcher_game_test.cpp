@@ -172,6 +172,24 @@ TEST_F(LauncherGameTest, BuildNodesThenPlayThenBack) {
                         "kaldo-launch: the game ended with exit code 0\n");
 }
 
+TEST_F(LauncherGameTest, PlayThatCleanedTheLevelComesBackModified) {
+    fs::path wad = root / "C" / "WADS" / "MAP01.WAD";
+    int32_t lines = LumpSize(wad, "LINEDEFS");
+    // A line without sides drawn in line mode and saved, so that the level
+    // is not modified when it is played: the clean-up deletes the line from
+    // the working level.
+    Script(1, "wait 100\nkey F6\nctrl on\nclick 560 100\nclick 600 200\nctrl off\nwait 100\n"
+              "key F2\nwait 300\n" +
+                  RunSkill4);
+    // Back from the game modified: ALT-X asks, Cancel keeps editing, and F2
+    // writes the level as it was played before ALT-X quits at once.
+    Script(2, "wait 100\nkey ALT-X\nwait 100\nkey ESC\nwait 100\nkey F2\nwait 300\nkey ALT-X\n");
+    EXPECT_EQ(Launch(), 0) << Errors();
+    EXPECT_EQ(Lines(root / "args.log"), (std::vector<std::string>{"GO", "RAN 1"}));
+    EXPECT_EQ(Lines(root / "game.log").size(), 1u);
+    EXPECT_EQ(LumpSize(wad, "LINEDEFS"), lines) << "the drawn line is gone from the user's file";
+}
+
 TEST_F(LauncherGameTest, FailedBuildAndFailedGameComeBackWithTheirBoxes) {
     fs::path wad = root / "C" / "WADS" / "MAP01.WAD";
     std::string before = ReadText(wad);

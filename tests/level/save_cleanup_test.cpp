@@ -6,6 +6,7 @@
 #include "level/map_queries.h"
 #include "tests/drivers/box_answers.h"
 #include "tests/level/test_level.h"
+#include "ui/graph_screen.h"
 
 class SaveCleanupTest : public LevelTest {
   protected:
@@ -77,6 +78,57 @@ TEST_F(SaveCleanupTest, RightSideWithoutSectorDropped) {
     CleanBeforeSave('N');
     EXPECT_EQ(line->leftSide, nullptr);
     EXPECT_EQ(LastCleanupReport, "");
+}
+
+// The clean-up before a node build or a play: it says, and marks the level
+// modified, whenever it removed or changed anything.
+TEST_F(SaveCleanupTest, CleanBeforeGameCountsEveryChange) {
+    struct Case {
+        const char* what;
+        void (*prepare)(TestRoom&);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a sectored room", [](TestRoom&) {}, false},
+        {"a line without sides",
+         [](TestRoom& room) {
+             CreateLineDef(room.corners[0], room.corners[2], 1, 1, 0, nullptr, nullptr);
+         },
+         true},
+        {"a left side only",
+         [](TestRoom& room) { std::swap(room.walls[0]->rightSide, room.walls[0]->leftSide); },
+         true},
+        {"a sectorless right side before a sectored left one",
+         [](TestRoom& room) {
+             room.walls[1]->leftSide = room.walls[1]->rightSide;
+             room.walls[1]->rightSide = NewSide(nullptr);
+         },
+         true},
+        {"a sectorless left side",
+         [](TestRoom& room) { room.walls[2]->leftSide = NewSide(nullptr); }, true},
+        {"a zero-length line",
+         [](TestRoom& room) {
+             CreateLineDef(room.corners[3], room.corners[3], 1, 1, 0, nullptr, nullptr);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        FreeLevel();
+        ResetLevel();
+        TestRoom room = BuildTestRoom(0, 0, 128, 128);
+        c.prepare(room);
+        ClearLevelModified();
+        EXPECT_EQ(CleanBeforeGame('N'), c.changed) << c.what;
+        EXPECT_EQ(LevelModified, c.changed) << c.what;
+        EXPECT_EQ(LevelData.LineDefCount, 4) << c.what;
+        EXPECT_EQ(LevelData.SideDefCount, 4) << c.what;
+        for (const LineDef* line : room.walls) {
+            ASSERT_NE(line->rightSide, nullptr) << c.what;
+            EXPECT_EQ(line->rightSide->sector, room.sector) << c.what;
+            EXPECT_EQ(line->leftSide, nullptr) << c.what;
+        }
+        EXPECT_EQ(LastCleanupReport, "") << c.what;
+    }
 }
 
 TEST_F(SaveCleanupTest, SectorlessLinesGoWithTheirSides) {

@@ -6,6 +6,7 @@
 #include "level/map_queries.h"
 #include "level/settings_files.h"
 #include "tests/level/test_level.h"
+#include "ui/graph_screen.h"
 
 // The 11 directory entries of a saved file: offset, size, name.
 struct SavedEntry {
@@ -313,4 +314,26 @@ TEST_F(WadTest, NodeBuildDropsSectorlessLines) {
     EXPECT_EQ(LevelData.SideDefCount, 4);
     EXPECT_TRUE(QuitRequested);
     EXPECT_EQ(HostRead("KALDO/kdquit.bat"), "buildwad.bat C:\\ROOM.WAD C:\\KALDO");
+}
+
+// A node build turns round the lines whose only sectored side is the left
+// one, as the game needs, and the level on screen then counts as changed.
+TEST_F(WadTest, NodeBuildTurnsLeftOnlyLines) {
+    TestRoom room = BuildTestRoom(0, 0, 64, 64);
+    std::swap(room.walls[1]->rightSide, room.walls[1]->leftSide);
+    room.walls[2]->leftSide = room.walls[2]->rightSide;
+    room.walls[2]->rightSide =
+        CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("-"), nullptr);
+    ClearLevelModified();
+    CurrentFileName = "C:\\ROOM.WAD";
+    ASSERT_TRUE(SaveLevelWad("C:\\ROOM.WAD", true, 'N'));
+    EXPECT_TRUE(LevelModified);
+    std::string file = HostRead("ROOM.WAD");
+    std::vector<SavedEntry> entries = Directory(file);
+    ASSERT_EQ(entries[2].size, 4 * 14);
+    for (int k = 0; k < 4; k++) {
+        size_t record = size_t(entries[2].offset) + 14 * size_t(k);
+        EXPECT_NE(WadWordAt(file, record + 10), -1) << "line " << k;
+        EXPECT_EQ(WadWordAt(file, record + 12), -1) << "line " << k;
+    }
 }

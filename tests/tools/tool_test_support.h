@@ -27,6 +27,11 @@ class ToolMapTest : public MapScreenTest {
         SetZoomLevel(2);
         UseGrid = false;
     }
+    // Every line a tool built or changed stays playable.
+    void TearDown() override {
+        EXPECT_EQ(LinesLackingRightSide(), "");
+        MapScreenTest::TearDown();
+    }
 };
 
 #endif
