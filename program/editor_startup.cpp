@@ -1,4 +1,4 @@
-#include "editor/program/editor_startup.h"
+#include "program/editor_startup.h"
 
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
@@ -8,8 +8,6 @@
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
-#include "editor/program/main_loop.h"
-#include "editor/program/menu_tree.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
 #include "level/copy_buffers.h"
@@ -34,6 +32,8 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/run_time.h"
+#include "program/main_loop.h"
+#include "program/menu_tree.h"
 #include "tools/polygon_engine.h"
 #include "tools/polygon_tool.h"
 #include "tools/sector_view.h"

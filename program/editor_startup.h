@@ -3,8 +3,8 @@
 // every data file and puts the user back where they were (the last file, or
 // the working level after a hand-over to the game), and the shutdown that
 // writes KALDO.INI and the view file.
-#ifndef KALDO_EDITOR_PROGRAM_EDITOR_STARTUP_H
-#define KALDO_EDITOR_PROGRAM_EDITOR_STARTUP_H
+#ifndef KALDO_PROGRAM_EDITOR_STARTUP_H
+#define KALDO_PROGRAM_EDITOR_STARTUP_H
 
 extern bool
     DoomDataCompiled; // editor_startup: flats.dat, texts.dat and patches.dat in the KALDO path
