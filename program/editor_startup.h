@@ -6,12 +6,6 @@
 #ifndef KALDO_PROGRAM_EDITOR_STARTUP_H
 #define KALDO_PROGRAM_EDITOR_STARTUP_H
 
-extern bool
-    DoomDataCompiled; // editor_startup: flats.dat, texts.dat and patches.dat in the KALDO path
-extern bool Doom2DataCompiled; // editor_startup: the same for the "2" index files
-extern bool DoomIwadPresent;   // editor_startup: DoomPath holds doom.wad
-extern bool Doom2IwadPresent;  // editor_startup: Doom2Path holds doom2.wad
-
 // The whole program after the platform is up: InitEditorUnits, StartUp, the
 // main loop, ShutDown; the exit code (0; StartUp ends the program with 1 by
 // itself when the settings or the data are missing). The kaldo program.

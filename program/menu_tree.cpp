@@ -6,7 +6,7 @@
 #include "level/kaldo_ini.h"
 #include "level/object_list.h"
 #include "level/view_state.h"
-#include "program/editor_startup.h"
+#include "program/installed_games.h"
 #include "ui/layout_state.h"
 #include "ui/menus.h"
 

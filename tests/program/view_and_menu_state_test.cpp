@@ -17,6 +17,7 @@
 #include "level/view_state.h"
 #include "level/wad_writer.h"
 #include "program/editor_commands.h"
+#include "program/installed_games.h"
 #include "program_test_support.h"
 #include "tools/level_checker.h"
 #include "ui/file_util.h"
