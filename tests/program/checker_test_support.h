@@ -5,19 +5,19 @@
 #ifndef KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 #define KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 
-#include "editor/program/editor_commands.h"
 #include "editor/screen_layout.h"
 #include "level/kaldo_config.h"
 #include "level/level_presence.h"
 #include "level/map_queries.h"
 #include "level/preferences.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "program/editor_commands.h"
 #include "program_test_support.h"
 #include "tests/level/test_level.h"
 #include "tools/level_checker.h"
-#include "level/save_cleanup.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"

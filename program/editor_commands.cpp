@@ -1,4 +1,4 @@
-#include "editor/program/editor_commands.h"
+#include "program/editor_commands.h"
 
 #include "editor/clipboard.h"
 #include "editor/creation_modes.h"
