@@ -1,7 +1,9 @@
 #include "editor/screen_layout.h"
 
 #include "../ui/dialog_test_support.h"
+#include "editor/map_drawing.h"
 #include "editor/map_view.h"
+#include "editor/wide_screen.h"
 #include "editor_screen_support.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
