@@ -11,13 +11,13 @@
 #include "level/level_presence.h"
 #include "level/map_queries.h"
 #include "level/preferences.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
 #include "program_test_support.h"
 #include "tests/level/test_level.h"
 #include "tools/level_checker.h"
-#include "level/save_cleanup.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
@@ -195,6 +195,21 @@ inline int16_t LineTypeWithNumber(int number) {
         }
     }
     return 0;
+}
+
+// Loads the game's tables as the game switch does.
+inline void UseGameTables(int game) {
+    Game = game == 1 ? "1" : "2";
+    LoadThingTypes();
+    LoadFlatList();
+    LoadTextureList();
+    LoadPatchList();
+}
+
+// True when the game's freedoom WAD is not installed.
+inline bool FreedoomHostWadMissing(int game) {
+    return !std::filesystem::exists(game == 1 ? "/usr/share/games/doom/freedoom1.wad"
+                                              : "/usr/share/games/doom/freedoom2.wad");
 }
 
 class CheckerProgramTest : public EditorProgramTest {
