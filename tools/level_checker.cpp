@@ -10,6 +10,7 @@
 #include "editor/screen_layout.h"
 #include "editor/small_dialogs.h"
 #include "level/kaldo_ini.h"
+#include "level/line_grid.h"
 #include "level/line_loops.h"
 #include "level/map_queries.h"
 #include "level/save_cleanup.h"
@@ -411,7 +412,18 @@ static bool SectorBoundaryClosed(Sector* sector, PtrList& lines, const MapBox& m
     return closed;
 }
 
+static bool CheckEachSectorClosed();
+
 bool CheckSectorClosed() {
+    // The rays of this step look their lines up in the grid; nothing
+    // changes the level while it runs.
+    BuildLineGrid();
+    bool goOn = CheckEachSectorClosed();
+    FreeLineGrid();
+    return goOn;
+}
+
+static bool CheckEachSectorClosed() {
     MapBox mapBox{0, 0, 0, 0};
     MapExtent(mapBox);
     // Every sector's lines in line order, gathered in one walk (as
