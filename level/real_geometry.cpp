@@ -423,12 +423,25 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                        gathered);
     }
     ClearLineGridMarks(gathered);
+    // Only a line with an end in the band or ends on both sides of it can
+    // cross a ray that stays in the band.
+    double dx = fx - ray.mx;
+    double dy = fy - ray.my;
+    double reach = RayBand * length;
+    auto beside = [&](const Vertex* v) { return dx * (v->y - ray.my) - dy * (v->x - ray.mx); };
+    size_t kept = 0;
+    for (LineDef* other : gathered) {
+        double a = beside(other->startVertex);
+        double b = beside(other->endVertex);
+        bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
+        if (other != line && !apart && BoxesOverlap(GridLineBox(other), ray.box)) {
+            gathered[kept++] = other;
+        }
+    }
+    gathered.resize(kept);
     std::sort(gathered.begin(), gathered.end(),
               [](const LineDef* a, const LineDef* b) { return a->number < b->number; });
     for (LineDef* other : gathered) {
-        if (other == line) {
-            continue;
-        }
         StepRay(ray, other, GridLineBox(other));
         if (ray.best == other && !WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
             return false;

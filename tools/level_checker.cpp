@@ -556,7 +556,9 @@ void CheckLevel() {
     }
     LastCheckerReport.clear();
     LastCheckerReportButton.clear();
+    StartTextureIndexMemo();
     bool finished = RunCheckerSteps();
+    StopTextureIndexMemo();
     SetNormalCursor();
     SetHelpFile(KaldoPathFile("help.dat"));
     HideMouse();
