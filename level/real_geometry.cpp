@@ -350,6 +350,13 @@ static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
         LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand), lines);
 }
 
+// The ray as first cast, from its start to (ray.x, ray.y), in pieces about
+// a cell long: their count, and the ray's length in map units.
+static int RayPieces(const RayWalk& ray, double& length) {
+    length = std::sqrt(double(SquaredDistance(ray.mx, ray.my, ray.x, ray.y)));
+    return std::max(1, int(std::ceil(length / LineGridCellSize())));
+}
+
 // A ray along a grid axis: rounding a crossing keeps it on the ray, and a
 // shortened ray tests every line as the whole one would except that it no
 // longer reaches crossings beyond its end. The list-order walk then comes to
@@ -361,8 +368,8 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
     gathered.clear();
     const int fx = ray.x;
     const int fy = ray.y;
-    double length = std::sqrt(double(SquaredDistance(ray.mx, ray.my, fx, fy)));
-    int pieces = std::max(1, int(std::ceil(length / LineGridCellSize())));
+    double length = 0;
+    int pieces = RayPieces(ray, length);
     for (int k = 0; k < pieces; k++) {
         if (ray.best != nullptr &&
             double(k) / pieces * length - 2 > std::sqrt(double(ray.distance))) {
@@ -416,8 +423,8 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     gathered.clear();
     const int fx = ray.x;
     const int fy = ray.y;
-    double length = std::sqrt(double(SquaredDistance(ray.mx, ray.my, fx, fy)));
-    int pieces = std::max(1, int(std::ceil(length / LineGridCellSize())));
+    double length = 0;
+    int pieces = RayPieces(ray, length);
     for (int k = 0; k < pieces; k++) {
         GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
                        gathered);

@@ -130,31 +130,25 @@ TEST_F(RayTest, AShortenedRayBendsOntoTheLinesAfterIt) {
     LineDef* crossed = Line(120, -92, 148, -88);
     LineDef* source = Line(240, -116, 236, -128);
     MapBox box{-3520, -2608, 4928, 3116};
-    for (bool grid : {false, true}) {
-        if (grid) {
-            BuildLineGrid();
+    // Along the list, then through the grid.
+    auto expectMeets = [&](LineDef* expected, int16_t atX, int16_t atY) {
+        for (bool grid : {false, true}) {
+            if (grid) {
+                BuildLineGrid();
+            }
+            int16_t x = 0;
+            int16_t y = 0;
+            EXPECT_EQ(NearestLineAlongRay(source, 1, box, x, y), expected) << grid;
+            EXPECT_EQ(x, atX) << grid;
+            EXPECT_EQ(y, atY) << grid;
+            FreeLineGrid();
         }
-        int16_t x = 0;
-        int16_t y = 0;
-        EXPECT_EQ(NearestLineAlongRay(source, 1, box, x, y), beside) << grid;
-        EXPECT_EQ(x, 196);
-        EXPECT_EQ(y, -108);
-        FreeLineGrid();
-    }
+    };
+    expectMeets(beside, 196, -108);
     // Listed after the nearer lines, the far line no longer bends the ray.
     Line(64, -64, 96, -64);
     DeleteLineDef(far);
-    for (bool grid : {false, true}) {
-        if (grid) {
-            BuildLineGrid();
-        }
-        int16_t x = 0;
-        int16_t y = 0;
-        EXPECT_EQ(NearestLineAlongRay(source, 1, box, x, y), crossed) << grid;
-        EXPECT_EQ(x, 140);
-        EXPECT_EQ(y, -89);
-        FreeLineGrid();
-    }
+    expectMeets(crossed, 140, -89);
 }
 
 // Every ray of a seeded jumble of lines (lines on a coarse lattice, so rays
