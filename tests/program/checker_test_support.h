@@ -197,6 +197,21 @@ inline int16_t LineTypeWithNumber(int number) {
     return 0;
 }
 
+// Loads the game's tables as the game switch does.
+inline void UseGameTables(int game) {
+    Game = game == 1 ? "1" : "2";
+    LoadThingTypes();
+    LoadFlatList();
+    LoadTextureList();
+    LoadPatchList();
+}
+
+// True when the game's freedoom WAD is not installed.
+inline bool FreedoomHostWadMissing(int game) {
+    return !std::filesystem::exists(game == 1 ? "/usr/share/games/doom/freedoom1.wad"
+                                              : "/usr/share/games/doom/freedoom2.wad");
+}
+
 class CheckerProgramTest : public EditorProgramTest {
   protected:
     void SetUp() override {
