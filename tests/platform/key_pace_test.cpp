@@ -30,4 +30,37 @@ TEST(KeyPace, ABurstOfKeysComesDueOnePaceApartAndOtherInputKeepsItsPlace) {
     }
 }
 
+// A press and its release given over together: the release waits until the
+// program has read the driver after the press and the press has stood a
+// moment, unless the program polls on without looking at the mouse for long
+// enough.
+TEST(KeyPace, AButtonChangeWaitsUntilTheProgramHasSeenTheOneBefore) {
+    struct Case {
+        const char* what;
+        int reads;    // driver reads after the first change went
+        int polls;    // backend polls after it
+        int64_t gone; // ms after it
+        bool mayGo;
+    };
+    const Case cases[] = {
+        {"nothing read yet", 0, 1, ButtonHoldMs, false},
+        {"read at once", 1, 1, 0, false},
+        {"read, not stood long enough", 2, 5, ButtonHoldMs - 1, false},
+        {"read and stood", 1, 1, ButtonHoldMs, true},
+        {"polled a long time without a read", 0, ButtonWaitPolls, ButtonWaitMs, true},
+        {"many polls, but quickly", 0, ButtonWaitPolls, ButtonWaitMs - 1, false},
+        {"a long time, but few polls (a busy program)", 0, ButtonWaitPolls - 1, 5000, false},
+    };
+    for (const Case& c : cases) {
+        KeyPace pace;
+        InitKeyPace(pace);
+        EXPECT_TRUE(ButtonChangeMayGo(pace, 7, 1000)) << "the first change goes at once";
+        ButtonChangeWent(pace, 7, 1000);
+        for (int poll = 0; poll < c.polls; ++poll) {
+            CountPacePoll(pace);
+        }
+        EXPECT_EQ(ButtonChangeMayGo(pace, 7 + c.reads, 1000 + c.gone), c.mayGo) << c.what;
+    }
+}
+
 } // namespace
