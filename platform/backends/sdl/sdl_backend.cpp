@@ -35,6 +35,12 @@ static uint32_t DrawnMouseChanges = 0;
 static uint32_t WarpedPositionSets = 0;
 static int64_t LastDrawn = -1000;
 static uint16_t HostButtons = 0;
+// The driver is to take the host pointer's place: at the start, after a
+// reset, a change of video mode or the window's gaining focus, the pointer
+// may rest anywhere without a move coming to say so.
+static bool PointerToTake = true;
+static uint32_t TakenResets = 0;
+static int TakenMode = -1;
 
 // Host events held back until the keyboard's pace lets them in.
 struct PacedSdlEvent {
@@ -248,6 +254,9 @@ bool StartSdlBackend(std::string& error) {
     LastDrawn = -1000;
     HostButtons = 0;
     WarpedPositionSets = MousePositionSets;
+    PointerToTake = true;
+    TakenResets = MouseDriverResets;
+    TakenMode = VideoMode;
     return true;
 }
 
@@ -438,8 +447,12 @@ static void HandleEvent(const SDL_Event& event) {
             ReleaseAllPcKeys();
             HostButtons = 0;
             SetMouseDriverButtons(0);
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            TakeHostLocks();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   event.window.event == SDL_WINDOWEVENT_ENTER) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                TakeHostLocks();
+            }
+            PointerToTake = true;
         }
         Drawn = false;
         break;
@@ -494,16 +507,77 @@ static void HoldEvent(const SDL_Event& event, int64_t now) {
     PacedEvents.push_back({event, PaceInput(SdlPace, now, PacedKeyEvent(event))});
 }
 
-// Handles the held events that are due, in order; true when there were any.
+static bool ButtonEvent(const SDL_Event& event) {
+    return (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+           (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT);
+}
+
+// Handles the held events that are due, in order, a button change only once
+// the program has seen the one before; true when there were any.
 static bool HandleDueEvents(int64_t now) {
+    CountPacePoll(SdlPace);
     bool handled = false;
     while (!PacedEvents.empty() && PacedEvents.front().due <= now) {
         SDL_Event event = PacedEvents.front().event;
+        bool button = ButtonEvent(event);
+        if (button && !ButtonChangeMayGo(SdlPace, MouseDriverReads, now)) {
+            break;
+        }
         PacedEvents.pop_front();
         HandleEvent(event);
+        if (button) {
+            ButtonChangeWent(SdlPace, MouseDriverReads, now);
+        }
         handled = true;
     }
     return handled;
+}
+
+// The size of the image the current video mode shows.
+static void ModeScreenSize(int& width, int& height) {
+    width = VideoMode == VideoModePicture ? PictureWidth : GraphWidth;
+    height = VideoMode == VideoModeText      ? TextRows * 16 // the 8x8 font at double height
+             : VideoMode == VideoModePicture ? PictureHeight
+                                             : GraphHeight;
+}
+
+// Gives the driver the place where the host pointer rests, when it rests
+// over the screen's image; a program's own placing of the cursor since (a
+// warp still to come) wins.
+static void TakeHostPointer() {
+    PointerToTake = false;
+    TakenResets = MouseDriverResets;
+    TakenMode = VideoMode;
+    if (MousePositionSets != WarpedPositionSets) {
+        return;
+    }
+    int globalX = 0;
+    int globalY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(Window, &windowX, &windowY);
+    SDL_GetWindowSize(Window, &windowWidth, &windowHeight);
+    int x = globalX - windowX;
+    int y = globalY - windowY;
+    if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    ModeScreenSize(width, height);
+    if (width != ScreenWidth || height != ScreenHeight) {
+        PlaceScreen(width, height); // the new mode's image is not drawn yet
+    }
+    int pixelX = 0;
+    int pixelY = 0;
+    WindowToScreenPixel(x, y, pixelX, pixelY);
+    if (pixelX < 0 || pixelY < 0 || pixelX >= width || pixelY >= height) {
+        return;
+    }
+    MoveMouseFromWindow(x, y);
 }
 
 void PollSdlBackend() {
@@ -511,6 +585,9 @@ void PollSdlBackend() {
         return;
     }
     OpenAudioForTone();
+    if (MouseDriverResets != TakenResets || VideoMode != TakenMode) {
+        PointerToTake = true;
+    }
     if (MousePositionSets != WarpedPositionSets) {
         WarpHostPointer();
     }
@@ -520,6 +597,9 @@ void PollSdlBackend() {
         HoldEvent(event, now);
     }
     bool anything = HandleDueEvents(now);
+    if (PointerToTake && PacedEvents.empty()) {
+        TakeHostPointer();
+    }
     if (DrawIfChanged()) {
         anything = true;
     }
