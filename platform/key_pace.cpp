@@ -3,10 +3,11 @@
 void InitKeyPace(KeyPace& pace) {
     pace.lastDue = INT64_MIN;
     pace.lastKeyDue = INT64_MIN / 2; // far enough back that the pace adds nothing
-    pace.buttonChanged = false;
-    pace.readsAtButton = 0;
-    pace.pollsSinceButton = 0;
-    pace.buttonChangedAt = 0;
+    pace.anyWent = false;
+    pace.lastWasButton = false;
+    pace.readsAtLast = 0;
+    pace.pollsSinceLast = 0;
+    pace.lastWentAt = 0;
 }
 
 int64_t PaceInput(KeyPace& pace, int64_t now, bool isKey) {
@@ -23,25 +24,28 @@ int64_t PaceInput(KeyPace& pace, int64_t now, bool isKey) {
 }
 
 void CountPacePoll(KeyPace& pace) {
-    if (pace.pollsSinceButton < ButtonWaitPolls) {
-        ++pace.pollsSinceButton;
+    if (pace.pollsSinceLast < ButtonWaitPolls) {
+        ++pace.pollsSinceLast;
     }
 }
 
-bool ButtonChangeMayGo(const KeyPace& pace, uint32_t driverReads, int64_t now) {
-    if (!pace.buttonChanged) {
+bool InputMayGo(const KeyPace& pace, bool isButton, uint32_t driverReads, int64_t now,
+                bool waiting) {
+    if (!pace.anyWent || (!isButton && !pace.lastWasButton)) {
         return true;
     }
-    int64_t stood = now - pace.buttonChangedAt;
-    if (driverReads != pace.readsAtButton) {
-        return stood >= ButtonHoldMs;
+    int64_t stood = now - pace.lastWentAt;
+    if (driverReads != pace.readsAtLast) {
+        int64_t hold = pace.lastWasButton ? ButtonHoldMs : 0;
+        return stood >= (waiting ? hold : ButtonStuckMs);
     }
-    return pace.pollsSinceButton >= ButtonWaitPolls && stood >= ButtonWaitMs;
+    return pace.pollsSinceLast >= ButtonWaitPolls && stood >= ButtonWaitMs;
 }
 
-void ButtonChangeWent(KeyPace& pace, uint32_t driverReads, int64_t now) {
-    pace.buttonChanged = true;
-    pace.readsAtButton = driverReads;
-    pace.pollsSinceButton = 0;
-    pace.buttonChangedAt = now;
+void InputWent(KeyPace& pace, bool isButton, uint32_t driverReads, int64_t now) {
+    pace.anyWent = true;
+    pace.lastWasButton = isButton;
+    pace.readsAtLast = driverReads;
+    pace.pollsSinceLast = 0;
+    pace.lastWentAt = now;
 }

@@ -12,27 +12,35 @@
 //
 // A mouse button is only state: a press released before the program reads
 // the driver would never have happened for it (a tap on a touchpad, a click
-// over a remote desktop). So a button change waits, with everything behind
-// it, until the program has read the mouse driver since the change before
-// and that change has stood ButtonHoldMs (a program may read the buttons
-// twice for one decision, as a PC's quick reads of a hand's click did); or
-// until the program has gone on polling ButtonWaitPolls times and
-// ButtonWaitMs without looking at the mouse (a loop that waits for a key).
+// over a remote desktop), and one that comes with the move before it, or
+// while the program still handles an input, is taken for a button held
+// before (only what changes while it waits is news to it). So a button
+// change, and anything behind one, goes in only once the program has read
+// the mouse driver since the input before went in and waits for input again;
+// after a button change, once that change has also stood ButtonHoldMs (a
+// program may read the buttons twice for one decision, as a PC's quick reads
+// of a hand's click did). A program that reads the mouse without waiting
+// gets it once the input before has stood ButtonStuckMs; one that polls
+// ButtonWaitPolls times and ButtonWaitMs without looking at the mouse (a
+// loop that waits for a key) gets it then. Other input behind other input
+// goes in at once.
 
 #include <cstdint>
 
 constexpr int64_t KeyPaceMs = 30;           // the fastest a PC keyboard repeats a key
 constexpr int64_t ButtonHoldMs = KeyPaceMs; // the shortest a button change stands
-constexpr int ButtonWaitPolls = 20;   // polls without a mouse read that let a button change go
-constexpr int64_t ButtonWaitMs = 100; // ... together with this long since the change before
+constexpr int64_t ButtonStuckMs = 250;      // read but never waited for: the input goes anyway
+constexpr int ButtonWaitPolls = 20;         // polls without a mouse read that let the input go
+constexpr int64_t ButtonWaitMs = 100;       // ... together with this long since the input before
 
 struct KeyPace {
-    int64_t lastDue;         // clock ms at which the last input given out falls due
-    int64_t lastKeyDue;      // clock ms at which the last key given out falls due
-    bool buttonChanged;      // a button change went to the driver since the start
-    uint32_t readsAtButton;  // the driver's read count when it went
-    int pollsSinceButton;    // the backend's polls since then
-    int64_t buttonChangedAt; // clock ms when it went
+    int64_t lastDue;      // clock ms at which the last input given out falls due
+    int64_t lastKeyDue;   // clock ms at which the last key given out falls due
+    bool anyWent;         // an input went in since the start
+    bool lastWasButton;   // the last input to go in was a button change
+    uint32_t readsAtLast; // the driver's read count when it went
+    int pollsSinceLast;   // the backend's polls since then
+    int64_t lastWentAt;   // clock ms when it went
 };
 
 // Starts the pace: the first input is due as soon as it comes. The backends' start.
@@ -41,14 +49,16 @@ void InitKeyPace(KeyPace& pace);
 // `now` nor before the input ahead of it, and for a key (`isKey`) not before
 // KeyPaceMs after the key ahead of it. The backends, for each host input.
 int64_t PaceInput(KeyPace& pace, int64_t now, bool isKey);
-// Counts one poll of the backend, for ButtonChangeMayGo. The backends, once a poll.
+// Counts one poll of the backend, for InputMayGo. The backends, once a poll.
 void CountPacePoll(KeyPace& pace);
-// True when a button change that is due may go to the driver now, given the
-// driver's count of reads (MouseDriverReads) and the clock: the change
-// before was read and has stood long enough, or the program polls without
-// reading the mouse (see above). The backends.
-bool ButtonChangeMayGo(const KeyPace& pace, uint32_t driverReads, int64_t now);
-// Records that a button change went to the driver. The backends.
-void ButtonChangeWent(KeyPace& pace, uint32_t driverReads, int64_t now);
+// True when the held input that is due next, a button change or not
+// (`isButton`), may go in now, given the driver's count of reads
+// (MouseDriverReads), the clock and whether the program is waiting for input
+// (the backend's wait, not a plain poll): see above. The backends, for each
+// held input.
+bool InputMayGo(const KeyPace& pace, bool isButton, uint32_t driverReads, int64_t now,
+                bool waiting);
+// Records that an input, a button change or not, went in. The backends.
+void InputWent(KeyPace& pace, bool isButton, uint32_t driverReads, int64_t now);
 
 #endif

@@ -49,6 +49,7 @@ struct PacedSdlEvent {
 };
 static std::deque<PacedSdlEvent> PacedEvents; // in the order the host gave them
 static KeyPace SdlPace;
+static bool InWait = false; // the poll is the one of a wait for input
 
 // Drawing more often than this shows nothing more and slows the program.
 constexpr int64_t FrameMs = 10;
@@ -512,21 +513,29 @@ static bool ButtonEvent(const SDL_Event& event) {
            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT);
 }
 
-// Handles the held events that are due, in order, a button change only once
-// the program has seen the one before; true when there were any.
+// A key, a move or the close button: what the machine takes in besides the
+// buttons (the window's own events and text input are not the program's).
+static bool MachineInputEvent(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEMOTION ||
+           event.type == SDL_QUIT;
+}
+
+// Handles the held events that are due, in order, what follows a button
+// change only once the program has seen the change; true when there were any.
 static bool HandleDueEvents(int64_t now) {
     CountPacePoll(SdlPace);
     bool handled = false;
     while (!PacedEvents.empty() && PacedEvents.front().due <= now) {
         SDL_Event event = PacedEvents.front().event;
         bool button = ButtonEvent(event);
-        if (button && !ButtonChangeMayGo(SdlPace, MouseDriverReads, now)) {
+        bool input = button || MachineInputEvent(event);
+        if (input && !InputMayGo(SdlPace, button, MouseDriverReads, now, InWait)) {
             break;
         }
         PacedEvents.pop_front();
         HandleEvent(event);
-        if (button) {
-            ButtonChangeWent(SdlPace, MouseDriverReads, now);
+        if (input) {
+            InputWent(SdlPace, button, MouseDriverReads, now);
         }
         handled = true;
     }
@@ -543,13 +552,13 @@ static void ModeScreenSize(int& width, int& height) {
 
 // Gives the driver the place where the host pointer rests, when it rests
 // over the screen's image; a program's own placing of the cursor since (a
-// warp still to come) wins.
-static void TakeHostPointer() {
+// warp still to come) wins. True when the driver's position changed.
+static bool TakeHostPointer() {
     PointerToTake = false;
     TakenResets = MouseDriverResets;
     TakenMode = VideoMode;
     if (MousePositionSets != WarpedPositionSets) {
-        return;
+        return false;
     }
     int globalX = 0;
     int globalY = 0;
@@ -563,7 +572,7 @@ static void TakeHostPointer() {
     int x = globalX - windowX;
     int y = globalY - windowY;
     if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) {
-        return;
+        return false;
     }
     int width = 0;
     int height = 0;
@@ -575,9 +584,12 @@ static void TakeHostPointer() {
     int pixelY = 0;
     WindowToScreenPixel(x, y, pixelX, pixelY);
     if (pixelX < 0 || pixelY < 0 || pixelX >= width || pixelY >= height) {
-        return;
+        return false;
     }
+    int oldX = MouseDriverX;
+    int oldY = MouseDriverY;
     MoveMouseFromWindow(x, y);
+    return MouseDriverX != oldX || MouseDriverY != oldY;
 }
 
 void PollSdlBackend() {
@@ -597,9 +609,6 @@ void PollSdlBackend() {
         HoldEvent(event, now);
     }
     bool anything = HandleDueEvents(now);
-    if (PointerToTake && PacedEvents.empty()) {
-        TakeHostPointer();
-    }
     if (DrawIfChanged()) {
         anything = true;
     }
@@ -612,6 +621,12 @@ void PollSdlBackend() {
 
 void WaitSdlInput(uint32_t milliseconds) {
     if (Window == nullptr) {
+        return;
+    }
+    // Taken while the program waits, the pointer's place reads as a move:
+    // the cursor and what lies under it follow without the mouse moving.
+    if (PointerToTake && PacedEvents.empty() && TakeHostPointer()) {
+        PollSdlBackend();
         return;
     }
     DrawIfChanged();
@@ -629,5 +644,7 @@ void WaitSdlInput(uint32_t milliseconds) {
     if (wait > 0 && MousePositionSets == WarpedPositionSets) {
         SDL_WaitEventTimeout(nullptr, int(wait)); // the event stays queued for the poll
     }
+    InWait = true;
     PollSdlBackend();
+    InWait = false;
 }

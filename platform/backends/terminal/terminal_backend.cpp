@@ -70,6 +70,7 @@ struct PacedTerminalInput {
 };
 static std::deque<PacedTerminalInput> PacedInput; // in the order the terminal sent it
 static KeyPace TerminalPace;
+static bool InWait = false; // the poll is the one of a wait for input
 
 // The text screen's size: a smaller terminal would wrap and scroll it.
 constexpr int NeededColumns = 80;
@@ -646,13 +647,14 @@ void PollTerminalBackend() {
             PacedInput.push_back({input, PaceInput(TerminalPace, now, input.isKey)});
         }
     }
-    // A paste arrives in one read: its keys go in one at a time. A press
-    // and its release in one read go in one after the other, each seen.
+    // A paste arrives in one read: its keys go in one at a time. A press,
+    // its release and the moves after them in one read go in one after the
+    // other, each seen.
     CountPacePoll(TerminalPace);
     while (!PacedInput.empty() && PacedInput.front().due <= now) {
         TerminalInput input = PacedInput.front().input;
         bool button = input.isMouse && (input.button == 0 || input.button == 2);
-        if (button && !ButtonChangeMayGo(TerminalPace, MouseDriverReads, now)) {
+        if (!InputMayGo(TerminalPace, button, MouseDriverReads, now, InWait)) {
             break;
         }
         PacedInput.pop_front();
@@ -662,9 +664,7 @@ void PollTerminalBackend() {
         } else {
             ApplyMouse(input);
         }
-        if (button) {
-            ButtonChangeWent(TerminalPace, MouseDriverReads, now);
-        }
+        InputWent(TerminalPace, button, MouseDriverReads, now);
     }
     if (got) {
         PresentIfChanged(ClockMilliseconds());
@@ -702,5 +702,7 @@ void WaitTerminalInput(uint32_t milliseconds) {
         struct pollfd watch = {STDIN_FILENO, POLLIN, 0};
         poll(&watch, 1, int(wait));
     }
+    InWait = true;
     PollTerminalBackend();
+    InWait = false;
 }
