@@ -2,7 +2,7 @@
 // for pixel, what the headless backend shows for the same input: at the
 // start, after clicks whose press and release reach it together (a tap, a
 // remote desktop), and with the pointer resting in the window before it
-// opens; it quits on ALT-X typed into the window.
+// opens or while help was up; it quits on ALT-X typed into the window.
 #include "platform/png_writer.h"
 #include "program_test_support.h"
 #include "tests/platform/backend_process.h"
@@ -259,6 +259,24 @@ TEST_F(KaldoWindowTest, ThePointerRestingInTheWindowAtTheStartIsWhereTheCursorIs
         << " and " << (drive / "headless.png").string();
     EXPECT_EQ(X("xdotool getmouselocation --shell | head -2"), there)
         << "the pointer was not moved";
+    EXPECT_EQ(QuitByAltX(), 0) << editor.text;
+}
+
+// Help is a text screen: the graphics screen that comes back puts the cursor
+// where the pointer rests, moved there in help, and hovers what lies under
+// it, as a move there after help does.
+TEST_F(KaldoWindowTest, BackFromHelpTheCursorIsWhereThePointerRests) {
+    std::vector<uint32_t> expected =
+        HeadlessShot("wait 300\nmove 300 300\nwait 300\nkey F1\nwait 500\nkey ESC\nwait "
+                     "300\nkey ENTER\nwait 500\nmove 200 350\n");
+    StartServer();
+    ASSERT_TRUE(StartWindow()) << "no window named kaldo";
+    WaitForStart();
+    X("xdotool windowfocus " + window + " sleep 0.2 key F1 sleep 1 mousemove --window " + window +
+      " 200 350 sleep 0.5 key Escape sleep 0.5 key Return");
+    EXPECT_TRUE(WindowShows(expected, 10, []() {}))
+        << "the cursor and hover are not at the pointer: see " << (drive / "window.ppm").string()
+        << " and " << (drive / "headless.png").string();
     EXPECT_EQ(QuitByAltX(), 0) << editor.text;
 }
 

@@ -560,17 +560,24 @@ static bool TakeHostPointer() {
     if (MousePositionSets != WarpedPositionSets) {
         return false;
     }
-    int globalX = 0;
-    int globalY = 0;
-    int windowX = 0;
-    int windowY = 0;
+    int x = 0;
+    int y = 0;
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(Window, &windowX, &windowY);
     SDL_GetWindowSize(Window, &windowWidth, &windowHeight);
-    int x = globalX - windowX;
-    int y = globalY - windowY;
+    if (SDL_GetMouseFocus() == Window) {
+        // Kept by the window's own pointer events; the desktop's place of the
+        // pointer may be one the library read before and kept.
+        SDL_GetMouseState(&x, &y);
+    } else {
+        // Before the window has heard of the pointer (just opened under it).
+        int windowX = 0;
+        int windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(Window, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
     if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) {
         return false;
     }
