@@ -109,20 +109,8 @@ class KaldoWindowTest : public ::testing::Test {
     // runs before each look (it may do nothing).
     bool WindowShows(const std::vector<uint32_t>& expected, int seconds,
                      const std::function<void()>& nudge) {
-        std::string shot = (drive / "window.ppm").string();
-        for (int tries = 0; tries < seconds * 5; ++tries) {
-            nudge();
-            SleepMs(100);
-            X("import -window " + window + " -depth 8 ppm:" + shot);
-            std::vector<uint32_t> shown;
-            int shownWidth = 0;
-            int shownHeight = 0;
-            if (ReadPpm(shot, shown, shownWidth, shownHeight) && shownWidth == width &&
-                shownHeight == height && shown == expected) {
-                return true;
-            }
-        }
-        return false;
+        return WindowShowsSoon(display, window, (drive / "window.ppm").string(), expected, width,
+                               height, seconds * 5, nudge);
     }
 
     // Waits until the window shows the start with the pointer at 300,300 (a
