@@ -99,7 +99,10 @@ void DrawToolButton(int k, bool pressed) {
     int picture = ToolButtonPictures[k];
     if (pressed) {
         DrawSunkenFrameRect(rect);
-        picture += 4;
+        // Only the mode buttons have a picture of their own for the pressed state.
+        if (k <= 4) {
+            picture += 4;
+        }
     } else {
         DrawRaisedFrameRect(rect);
     }

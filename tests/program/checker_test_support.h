@@ -51,7 +51,7 @@ inline std::vector<SeenQuestion> Seen;
 inline std::vector<std::string> Notices; // texts of the plain repair boxes, in order
 inline std::string NoticeSeen;
 inline std::string CleanupSeen;
-inline int ToolButtonPixelInBox = -1; // the corner of tool button 5 while the last plain box was up
+inline std::vector<int> ToolButtonInBox; // tool button 5's pixels while the last plain box was up
 inline IdleRoutine KeptIdleHook = nullptr;
 inline int ClickX = 0;
 inline int ClickY = 0;
@@ -65,8 +65,15 @@ inline std::vector<void*> Items(const ObjectList& list) {
     return items;
 }
 
-inline int ToolButtonCornerPixel() {
-    return GraphGetPixel(ToolButtonRects[5].x1, ToolButtonRects[5].y1);
+inline std::vector<int> ToolButtonPixels() {
+    const Rect& r = ToolButtonRects[5];
+    std::vector<int> pixels;
+    for (int y = r.y1; y <= r.y2; ++y) {
+        for (int x = r.x1; x <= r.x2; ++x) {
+            pixels.push_back(GraphGetPixel(x, y));
+        }
+    }
+    return pixels;
 }
 
 inline void AnswerCheckerIdle() {
@@ -104,7 +111,7 @@ inline void AnswerCheckerIdle() {
         CleanupSeen = LastCleanupReport;
         Notices.push_back(CleanupSeen);
     }
-    ToolButtonPixelInBox = ToolButtonCornerPixel();
+    ToolButtonInBox = ToolButtonPixels();
     StoreKeyWord(0x1C0D);
 }
 
@@ -118,7 +125,7 @@ inline void StartAnswers(std::vector<Answer> answers, Answer whenOut = Next) {
     LastCleanupReport.clear();
     NoticeSeen.clear();
     CleanupSeen.clear();
-    ToolButtonPixelInBox = -1;
+    ToolButtonInBox.clear();
     ClickPending = false;
     KeptIdleHook = IdleHook;
     SetIdleHook(AnswerCheckerIdle);
