@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"

@@ -13,7 +13,6 @@
 #define KALDO_TOOLS_LEVEL_CHECKER_H
 
 #include <string>
-#include <vector>
 
 #include "level/level_store.h"
 #include "level/object_list.h"
