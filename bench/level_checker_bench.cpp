@@ -11,6 +11,7 @@
 #include "level/object_list.h"
 #include "level/preferences.h"
 #include "level/wad_reader.h"
+#include "tools/checker_questions.h"
 #include "tools/level_checker.h"
 #include "ui/input_events.h"
 

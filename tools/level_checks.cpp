@@ -14,7 +14,7 @@
 #include "level/object_list.h"
 #include "level/preferences.h"
 #include "level/type_tables.h"
-#include "tools/level_checker.h"
+#include "tools/checker_questions.h"
 
 int16_t LineActionNumber(const LineDef* line) {
     if (line->typeIndex < 1 || line->typeIndex > LineTypeCount) {

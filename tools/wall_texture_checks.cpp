@@ -10,7 +10,7 @@
 #include "level/preferences.h"
 #include "level/save_cleanup.h"
 #include "level/type_tables.h"
-#include "tools/level_checker.h"
+#include "tools/checker_questions.h"
 #include "ui/sound_unit.h"
 
 // The six wall parts of a line that the steps look at.

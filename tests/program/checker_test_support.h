@@ -17,6 +17,7 @@
 #include "program/editor_commands.h"
 #include "program_test_support.h"
 #include "tests/level/test_level.h"
+#include "tools/checker_questions.h"
 #include "tools/level_checker.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
