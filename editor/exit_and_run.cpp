@@ -13,15 +13,15 @@
 #include "level/type_tables.h"
 #include "level/view_file.h"
 #include "level/wad_writer.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
-#include "ui/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 // The exit question over a saved background; true for the yes button.
 static bool AskExit(const std::string& text, const std::string& yesLabel) {

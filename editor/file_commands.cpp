@@ -19,11 +19,12 @@
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
 #include "platform/run_time.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/file_selector.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
@@ -31,7 +32,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 std::string FileCommandBox;
 

@@ -14,6 +14,7 @@
 #include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/view_state.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -21,7 +22,6 @@
 #include "ui/mouse_unit.h"
 #include "ui/panel_state.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "level/level_store.h"
 #include "level/preferences.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -14,7 +15,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <unistd.h>
 

@@ -6,13 +6,13 @@
 #include "level/object_list.h"
 #include "level/type_tables.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/menus.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 ThingFilterSettings ThingFilter;
 const char* const ThingFlagNames[ThingFilterCriteria + 1] = {

@@ -4,10 +4,10 @@
 
 #include "level/wad_reader.h"
 #include "platform/dos.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/message_boxes.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "level/kaldo_ini.h"
 #include "level/settings_files.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 PreferenceRecord Preferences = {};
 

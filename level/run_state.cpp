@@ -4,7 +4,7 @@
 #include "level/level_presence.h"
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 bool NoMonsters = false;
 

@@ -7,11 +7,11 @@
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"
 #include "level/object_list.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/message_boxes.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 std::string LastCleanupReport;
 

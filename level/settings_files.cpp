@@ -2,10 +2,10 @@
 
 #include "level/settings_lines.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/run_time.h"
-#include "ui/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
 
 std::string JoinDosPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) {

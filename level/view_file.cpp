@@ -6,9 +6,9 @@
 #include "level/level_presence.h"
 #include "level/settings_files.h"
 #include "level/view_state.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
 
 std::string ExtraFiles;
 

@@ -10,13 +10,13 @@
 #include "level/map_queries.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
-#include "ui/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 
 const char* const MapLumpNames[5] = {"THINGS", "SECTORS", "SIDEDEFS", "VERTEXES", "LINEDEFS"};
 

@@ -11,9 +11,9 @@
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
 
 bool QuitRequested = false;
 std::string WadWriterMessage;

@@ -10,13 +10,13 @@
 #include "level/object_list.h"
 #include "level/view_state.h"
 #include "level/wad_writer.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/layout_state.h"
 #include "ui/menus.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "level/view_file.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 #include "tests/level/settings_fixture.h"
 

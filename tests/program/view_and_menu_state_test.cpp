@@ -17,9 +17,9 @@
 #include "level/view_file.h"
 #include "level/view_state.h"
 #include "level/wad_writer.h"
+#include "platform/file_util.h"
 #include "program_test_support.h"
 #include "tools/level_checker.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/menus.h"
 
