@@ -3,6 +3,7 @@
 #include "editor/file_commands.h"
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"

@@ -5,6 +5,7 @@
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "editor/thing_filter.h"
 #include "editor/wad_contents.h"
 #include "level/kaldo_config.h"

@@ -2,6 +2,7 @@
 
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"

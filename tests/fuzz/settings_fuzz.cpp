@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/settings_writes.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
