@@ -1,6 +1,7 @@
 #include "editor/exit_and_run.h"
 
 #include "editor/file_commands.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
 #include "editor/settings_writes.h"
@@ -229,7 +230,7 @@ void RunInDoom() {
     }
     // What the clean-up removes is gone from the level that comes back from
     // the game too, so it counts as an unsaved change.
-    CleanBeforeGame(EditMode);
+    CleanBeforeGameAndMark(EditMode);
     bool modified = LevelModified;
     if (!SaveLevelWad(KaldoPathFile("kdtmp.wad"), false, EditMode)) {
         ShowSaveError();

@@ -1,6 +1,7 @@
 #include "editor/file_commands.h"
 
 #include "editor/edit_modes.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"

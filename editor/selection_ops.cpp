@@ -229,7 +229,7 @@ void JoinSelectedLines() {
         ForgetRecord(vertex, EditMode);
         DeleteVertex(vertex);
     }
-    FixZeroLengthLines(false, EditMode);
+    FixZeroLengthLines(EditMode);
     MarkLevelModified();
     ObjectListClear(Selection);
     HideMouse();

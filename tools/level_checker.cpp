@@ -7,12 +7,12 @@
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "editor/small_dialogs.h"
 #include "level/kaldo_ini.h"
 #include "level/line_loops.h"
 #include "level/map_queries.h"
-#include "level/save_cleanup.h"
 #include "tools/level_checks.h"
 #include "tools/wall_texture_checks.h"
 #include "ui/graph_screen.h"
@@ -496,10 +496,10 @@ static bool RunCheckerSteps() {
         return false;
     }
     LastCleanupReport.clear();
-    FixZeroLengthLines(true, EditMode);
+    FixZeroLengthLinesAndSay(EditMode);
     NoteRepair(7);
     LastCleanupReport.clear();
-    FixLeftOnlyLines(true);
+    FixLeftOnlyLinesAndSay();
     NoteRepair(8);
     FixTwoSidedFlags(true);
     return CheckMissingMiddle() && CheckRightUpperMissing() && CheckRightLowerMissing() &&

@@ -3,6 +3,7 @@
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
@@ -10,6 +11,7 @@
 #include "editor/picture_previews.h"
 #include "editor/program/main_loop.h"
 #include "editor/program/menu_tree.h"
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
 #include "level/copy_buffers.h"
@@ -23,7 +25,6 @@
 #include "level/preferences.h"
 #include "level/real_geometry.h"
 #include "level/run_state.h"
-#include "level/save_cleanup.h"
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "level/view_file.h"
@@ -97,9 +98,9 @@ void InitEditorUnits() {
     InitEditorPictures();
     InitViewFile();
     InitRunState();
-    InitWadReader();
+    InitLevelFiles();
     InitWadWriter();
-    InitSaveCleanup();
+    InitRepairReports();
     InitLayoutState();
     InitScreenLayout();
     InitGraphScreen();

@@ -6,6 +6,7 @@
 #include "editor/clipboard.h"
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
+#include "editor/level_files.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
