@@ -310,13 +310,7 @@ static int RunLevelGrid() {
                       "     This file contains " + IntToText(MapsInFile) + " levels.     ", 140,
                       false, x1, y1, x2, y2);
     HideMouse();
-    int choice = PickerFirstChoice();
-    for (int column = 1; column <= 4; column++) {
-        for (int row = 1; row <= PickerRows(); row++) {
-            int cell = column * 10 + row;
-            DrawPickerCell(x1, y1, cell, cell == choice);
-        }
-    }
+    int choice = DrawPickerGrid(x1, y1);
     Rect open;
     Rect cancel;
     SetGraphColour(BlackColour);

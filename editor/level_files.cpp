@@ -61,6 +61,17 @@ void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
     GraphText(x + 14, y + 2, PickerLevelName(cell));
 }
 
+int DrawPickerGrid(int x1, int y1) {
+    int choice = PickerFirstChoice();
+    for (int column = 1; column <= 4; column++) {
+        for (int row = 1; row <= PickerRows(); row++) {
+            int cell = column * 10 + row;
+            DrawPickerCell(x1, y1, cell, cell == choice);
+        }
+    }
+    return choice;
+}
+
 void MovePickerChoice(int x1, int y1, int& choice, int cell) {
     if (cell == choice) {
         return;
@@ -87,13 +98,7 @@ static int RunLevelPicker() {
                       "     This file contains " + IntToText(MapsInFile) + " levels.     ", 140,
                       false, x1, y1, x2, y2);
     HideMouse();
-    int choice = PickerFirstChoice();
-    for (int column = 1; column <= 4; column++) {
-        for (int row = 1; row <= PickerRows(); row++) {
-            int cell = column * 10 + row;
-            DrawPickerCell(x1, y1, cell, cell == choice);
-        }
-    }
+    int choice = DrawPickerGrid(x1, y1);
     int width = GlyphTextWidth("Load Level") + 16;
     int left = (x1 + x2) / 2 - width / 2;
     Rect button;

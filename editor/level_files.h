@@ -35,6 +35,9 @@ bool LoadLevel(const std::string& fileName, const std::string& wantedName);
 // the level is present, and its name, white or grey, in the 8x8 font. The
 // level picker and the Open Map grid. The caller hides the mouse.
 void DrawPickerCell(int x1, int y1, int cell, bool chosen);
+// Every cell of the grid, the first present level (PickerFirstChoice) chosen;
+// returns that choice. The caller hides the mouse.
+int DrawPickerGrid(int x1, int y1);
 // Moves the grid's choice to cell, redrawing both buttons with the mouse
 // hidden; nothing when cell already is the choice.
 void MovePickerChoice(int x1, int y1, int& choice, int cell);
