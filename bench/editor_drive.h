@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/program/editor_startup.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
@@ -24,6 +23,7 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "program/editor_startup.h"
 #include "tests/drivers/default_setup_drive.h"
 
 // The default set-up with MAP12 as the last file, once per program; false

@@ -18,7 +18,6 @@
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"
-#include "editor/program/editor_startup.h"
 #include "editor/screen_layout.h"
 #include "level/level_store.h"
 #include "level/wad_reader.h"
@@ -31,6 +30,7 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "program/editor_startup.h"
 #include "ui/mouse_unit.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"
-#include "editor/program/editor_startup.h"
 #include "editor/screen_layout.h"
 #include "editor/scrolling_selection.h"
 #include "level/copy_buffers.h"
@@ -26,6 +25,7 @@
 #include "level/object_list.h"
 #include "level/view_state.h"
 #include "level/wad_reader.h"
+#include "program/editor_startup.h"
 #include "ui/input_events.h"
 #include "ui/layout_state.h"
 

@@ -12,6 +12,7 @@
 #include "level/level_store.h"
 #include "level/object_list.h"
 #include "level/ptr_list.h"
+#include "level/thing_buckets.h"
 #include "level/type_tables.h"
 #include "platform/graphics.h"
 #include "ui/graph_screen.h"
@@ -200,6 +201,9 @@ void CopySectors() {
     std::vector<const Thing*> things;
     std::unordered_set<const Thing*> thingsSeen;
     CopyBox whole{0, 0, 0, 0, true};
+    ThingBuckets buckets;
+    BuildThingBuckets(buckets);
+    std::vector<Thing*> near;
     for (size_t k = 0; k < sectors.size(); k++) {
         CopyBox own{0, 0, 0, 0, true};
         for (const LineDef* line : linesOf[k]) {
@@ -211,7 +215,8 @@ void CopySectors() {
         if (own.empty) {
             continue;
         }
-        for (const Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
+        ThingsNearBox(buckets, own.minX, own.minY, own.maxX, own.maxY, near);
+        for (const Thing* thing : near) {
             bool inside = thing->x >= own.minX && thing->x <= own.maxX && thing->y >= own.minY &&
                           thing->y <= own.maxY;
             if (inside && thingsSeen.insert(thing).second) {

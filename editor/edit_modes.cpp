@@ -228,15 +228,6 @@ uint16_t SelectedObjectCount() {
     return EditMode == 'S' ? SectorSelection.count : Selection.count;
 }
 
-// A set of the records a selection list names, for membership tests.
-static std::unordered_set<const void*> ItemSet(const ObjectList& list) {
-    std::unordered_set<const void*> items;
-    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
-        items.insert(node->item);
-    }
-    return items;
-}
-
 // Of the vertices collected, those that no line outside `kept` uses: each is
 // taken out of the parked vertex selection and deleted.
 static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
@@ -270,7 +261,7 @@ static void CollectVertex(std::vector<Vertex*>& collected, std::unordered_set<Ve
 
 // Sets of records go in one pass each, so a large selection is as quick as a small one.
 static void DeleteSelectedVertices() {
-    std::unordered_set<const void*> vertices = ItemSet(Selection);
+    std::unordered_set<const void*> vertices = ObjectListItemSet(Selection);
     std::vector<LineDef*> lines;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         if (vertices.count(line->startVertex) != 0 || vertices.count(line->endVertex) != 0) {
@@ -291,7 +282,7 @@ static void DeleteSelectedLines(bool withStructure) {
             CollectVertex(collected, seen, line->startVertex);
             CollectVertex(collected, seen, line->endVertex);
         }
-        DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
+        DeleteVerticesOnlyUsedBy(collected, ObjectListItemSet(Selection));
     }
     DeleteLinesAndOrphans(ObjectListItems<LineDef>(Selection), 'L');
     ObjectListClear(Selection);
@@ -340,10 +331,11 @@ static void DeleteSelectedSectors(bool withStructure) {
     std::vector<Vertex*> collected;
     std::unordered_set<Vertex*> seen;
     std::unordered_set<const void*> walls;
+    std::unordered_set<const void*> doomed = ObjectListItemSet(SectorSelection);
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
         LineDef* line = static_cast<LineDef*>(node->item);
-        bool rightGone = SideSectorGone(line->rightSide);
-        bool leftGone = SideSectorGone(line->leftSide);
+        bool rightGone = SideSectorGone(line->rightSide, doomed);
+        bool leftGone = SideSectorGone(line->leftSide, doomed);
         if (rightGone && line->rightSide != nullptr) {
             line->rightSide->sector = nullptr;
         }
@@ -361,7 +353,7 @@ static void DeleteSelectedSectors(bool withStructure) {
     ObjectListRemoveEach(Selection, walls);
 
     if (withStructure) {
-        DeleteVerticesOnlyUsedBy(collected, ItemSet(Selection));
+        DeleteVerticesOnlyUsedBy(collected, ObjectListItemSet(Selection));
         DeleteLineDefs(ObjectListItems<LineDef>(Selection));
     }
     DeleteSectors(ObjectListItems<Sector>(SectorSelection));

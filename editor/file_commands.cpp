@@ -371,6 +371,22 @@ void ShowSaveError() {
     PopHelpTopic();
 }
 
+// True when the file does not exist, holds nothing a one-level save would
+// lose, or the user answers "Replace" in the "Warning!" box that names what
+// would be lost (screen under it saved and put back). Every save onto a
+// user's file asks it just before it writes.
+static bool MayReplaceWad(const std::string& fileName) {
+    if (!FileExists(fileName)) {
+        return true;
+    }
+    std::string text = LostContentText(ReadWadContents(fileName));
+    if (text.empty()) {
+        return true;
+    }
+    bool replace = AskFileQuestion("Warning!", text, ">Cancel", "Replace");
+    return replace;
+}
+
 // The level saved to fileName after the replace check; false when the user
 // kept the old file or the save failed (the error box shown).
 static bool SaveToFile(const std::string& fileName, bool buildNodes) {

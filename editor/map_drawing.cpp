@@ -336,3 +336,89 @@ void UnhighlightSelection(char mode) {
         DrawSelectedVertices(VertexColour);
     }
 }
+
+// A 7x7 outline centred on a map point; nothing when it converts out of range.
+static void OutlineAroundPoint(int x, int y) {
+    int sx = 0;
+    int sy = 0;
+    if (MapToScreen(x, y, sx, sy)) {
+        GraphRectangle(sx - 3, sy - 3, sx + 3, sy + 3);
+    }
+}
+
+static void ThickLine(const LineDef& line) {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    bool startShown = MapToScreen(line.startVertex->x, line.startVertex->y, x1, y1);
+    bool endShown = MapToScreen(line.endVertex->x, line.endVertex->y, x2, y2);
+    if (startShown && endShown) {
+        GraphLine(x1, y1, x2, y2);
+    }
+}
+
+static bool LineTouchesSector(const LineDef& line, const Sector* sector) {
+    return (line.rightSide != nullptr && line.rightSide->sector == sector) ||
+           (line.leftSide != nullptr && line.leftSide->sector == sector);
+}
+
+// The XOR highlight of one object; drawing it twice removes it.
+static void DrawHoverHighlight(char mode, const void* object) {
+    EnterMapViewport();
+    SetGraphWriteMode(XorWrite);
+    switch (mode) {
+    case 'V': {
+        const Vertex* vertex = static_cast<const Vertex*>(object);
+        SetGraphColour(VertexOutlineColour);
+        OutlineAroundPoint(vertex->x, vertex->y);
+        break;
+    }
+    case 'L':
+        SetGraphColour(LineOutlineColour);
+        SetGraphLineStyle(SolidLine, 0, ThickWidth);
+        ThickLine(*static_cast<const LineDef*>(object));
+        break;
+    case 'S': {
+        const Sector* sector = static_cast<const Sector*>(object);
+        SetGraphColour(SectorOutlineColour);
+        SetGraphLineStyle(SolidLine, 0, ThickWidth);
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            if (LineTouchesSector(*line, sector)) {
+                ThickLine(*line);
+            }
+        }
+        break;
+    }
+    case 'T': {
+        const Thing* thing = static_cast<const Thing*>(object);
+        SetGraphColour(ThingOutlineColour);
+        OutlineAroundPoint(thing->x, thing->y);
+        break;
+    }
+    default:
+        break;
+    }
+    SetGraphWriteMode(CopyWrite);
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    LeaveMapViewport();
+}
+
+void HighlightHoverObject(char mode, const void* object, const void* previous) {
+    if (object == nullptr) {
+        if (mode == 'S' && previous != nullptr) {
+            ClearStatusLine();
+        }
+        return;
+    }
+    DrawHoverHighlight(mode, object);
+    if (object != previous) {
+        WriteObjectStatus(mode, object);
+    }
+}
+
+void UnhighlightHoverObject(char mode, const void* object) {
+    if (object != nullptr) {
+        DrawHoverHighlight(mode, object);
+    }
+}

@@ -1,9 +1,10 @@
 // Drawing the level into the map window: the grid, the place-mark digits,
 // the lines (dotted when two-sided, with a tick toward the front side in line
 // mode), the vertices, the things, the hint and the novice instructions, each
-// edit mode in its own KALDO.CFG colours; and the selection highlight and its
-// removal. Nothing is queued or cached: every command that changes what is
-// shown calls RedrawMap and HighlightSelection itself.
+// edit mode in its own KALDO.CFG colours; the selection highlight and its
+// removal, and the XOR highlight of the object under the mouse. Nothing is
+// queued or cached: every command that changes what is shown calls RedrawMap
+// and HighlightSelection itself.
 //
 // The list routines enter and leave the map viewport themselves;
 // PlotMapPoint, DrawVertexBox, DrawLineDef and DrawThing expect the caller to
@@ -72,5 +73,13 @@ void DrawThing(const Thing* thing, bool useCategoryColour);
 void HighlightSelection(char mode);
 // Removes it: the XOR lines again, things and vertices in their normal colours.
 void UnhighlightSelection(char mode);
+// The main loop's hover: the XOR highlight of object and, when it differs
+// from previous (or previous is nullptr), its status text. nullptr draws
+// nothing, except in sector mode where it clears the status box when previous
+// was not nullptr. The caller hides the mouse.
+void HighlightHoverObject(char mode, const void* object, const void* previous);
+// The same highlight again, which removes it; no text; nothing for nullptr.
+// The caller hides the mouse.
+void UnhighlightHoverObject(char mode, const void* object);
 
 #endif

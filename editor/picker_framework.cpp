@@ -180,6 +180,133 @@ int WrapCategory(int category, int count, int step) {
     return next;
 }
 
+bool EntryInRange(const CategoryRange ranges[], int capacity, int entry, int category) {
+    if (category < 1 || category > capacity) {
+        return false;
+    }
+    return entry >= ranges[category].first && entry <= ranges[category].last;
+}
+
+void FindNumberedEntry(int16_t number, int count, int16_t (*numberOf)(int entry),
+                       const CategoryRange ranges[], int categoryCount, int& entry, int& category) {
+    category = 1;
+    for (int e = 1; e <= count; e++) {
+        while (category < categoryCount && e > ranges[category].last) {
+            category++;
+        }
+        if (numberOf(e) == number) {
+            entry = e;
+            return;
+        }
+    }
+    entry = 1;
+    category = 1;
+}
+
+int StepInList(int entry, int first, int last, const std::string& key) {
+    if (key == "UP") {
+        return std::max(entry - 1, first);
+    }
+    if (key == "DOWN") {
+        return std::min(entry + 1, last);
+    }
+    if (key == "HOME") {
+        return first;
+    }
+    if (key == "END") {
+        return last;
+    }
+    return entry;
+}
+
+void DrawPickerWindow(PickerRun& run, const std::string& title, int width, int height,
+                      void (*place)(PickerWindow& window), PickerDrawing writeNames) {
+    PickerWindow& w = run.window;
+    HideMouse();
+    DrawDialogFrame(title, width, height, false, w.x1, w.y1, w.x2, w.y2);
+    w.tabCount = 0;
+    w.hasView = false;
+    place(w);
+    DrawPickerParts(w, run.category);
+    ShowMouse();
+    DrawPickerList(run, writeNames);
+}
+
+void DrawPickerList(const PickerRun& run, PickerDrawing writeNames) {
+    const Rect& list = run.window.list;
+    HideMouse();
+    SetGraphFillColour(LightGreyColour);
+    GraphBar(list.x1 + 1, list.y1 + 1, list.x2 - 1, list.y2 - 1);
+    SetGraphTextStyle(DefaultFont, 1);
+    writeNames(run);
+    SetGraphColour(BlackColour);
+    ShowMouse();
+}
+
+void SelectPickerCategory(PickerRun& run, int category, PickerDrawing xorBar,
+                          PickerDrawing writeNames) {
+    if (category == run.category) {
+        return;
+    }
+    xorBar(run);
+    SwitchPickerTab(run.window, run.category, category);
+    run.category = category;
+    DrawPickerList(run, writeNames);
+    xorBar(run);
+}
+
+void MovePickerEntry(PickerRun& run, int entry, PickerDrawing xorBar, PickerDrawing showEntry) {
+    if (entry == run.entry) {
+        return;
+    }
+    xorBar(run);
+    run.entry = entry;
+    showEntry(run);
+}
+
+bool ClickPickerRow(PickerRun& run, int entry, bool rowHoldsEntry, PickerDrawing xorBar,
+                    PickerDrawing showEntry) {
+    if (rowHoldsEntry) {
+        MovePickerEntry(run, entry, xorBar, showEntry);
+    }
+    return PickerDoubleClick(run.window);
+}
+
+PickerEvent RunPickerEvents(PickerRun& run, PickerDrawing xorBar, PickerDrawing showEntry,
+                            PickerDrawing writeNames, PickerKeyStep keyEntry,
+                            PickerClickStep listClick) {
+    for (;;) {
+        PickerEvent event = NextPickerEvent(run.window);
+        switch (event.action) {
+        case PickerAccept:
+        case PickerAcceptPushed:
+        case PickerCancel:
+        case PickerView:
+            return event;
+        case PickerTab:
+            SelectPickerCategory(run, event.tab, xorBar, writeNames);
+            break;
+        case PickerListClick:
+            if (listClick(run, event.x, event.y)) {
+                event.action = PickerAccept;
+                return event;
+            }
+            break;
+        case PickerKey:
+            if (run.window.tabCount > 0 && (event.key == "PAGEUP" || event.key == "PAGEDOWN")) {
+                int step = event.key == "PAGEUP" ? 1 : -1;
+                SelectPickerCategory(run, WrapCategory(run.category, run.window.tabCount, step),
+                                     xorBar, writeNames);
+            } else {
+                MovePickerEntry(run, keyEntry(run, event.key), xorBar, showEntry);
+            }
+            break;
+        case PickerNothing:
+            break;
+        }
+    }
+}
+
 void RedrawPanelControl(int control) {
     if (PanelHidden || control < 1 || control > PanelControlCapacity) {
         return;
@@ -427,39 +554,26 @@ constexpr int ThingRowsPerColumn = 16;
 constexpr int ThingWindowWidth = 408;
 constexpr int ThingWindowHeight = 260;
 
-// One run of the thing picker.
-struct ThingPickerRun {
-    PickerWindow window; // the window's parts
-    int category;        // the shown tab, 1-6
-    int entry;           // the current ThingTypeTable entry
-    int split;           // x of the split between the list's two columns
-};
+// x of the split between the thing list's two columns.
+static int ThingListSplit(const PickerRun& run) {
+    return (run.window.list.x1 + run.window.list.x2) / 2;
+}
 
 bool ThingEntryInCategory(int entry, int category) {
-    if (category < 1 || category > ThingCategoryCapacity) {
-        return false;
-    }
-    const CategoryRange& range = ThingCategoryRanges[category];
-    return entry >= range.first && entry <= range.last;
+    return EntryInRange(ThingCategoryRanges, ThingCategoryCapacity, entry, category);
+}
+
+static int16_t ThingNumberOf(int entry) {
+    return ThingTypeTable[size_t(entry)].number;
 }
 
 void FindThingEntry(int16_t number, int& entry, int& category) {
-    category = 1;
-    for (int e = 1; e <= ThingTypeCount; e++) {
-        while (category < ThingCategoryCount && e > ThingCategoryRanges[category].last) {
-            category++;
-        }
-        if (ThingTypeTable[size_t(e)].number == number) {
-            entry = e;
-            return;
-        }
-    }
-    entry = 1;
-    category = 1;
+    FindNumberedEntry(number, ThingTypeCount, ThingNumberOf, ThingCategoryRanges,
+                      ThingCategoryCount, entry, category);
 }
 
 // Where entry's name stands in the list; false when it is not shown there.
-static bool ThingEntrySpot(const ThingPickerRun& run, int entry, int& x, int& y) {
+static bool ThingEntrySpot(const PickerRun& run, int entry, int& x, int& y) {
     if (!ThingEntryInCategory(entry, run.category)) {
         return false;
     }
@@ -467,12 +581,12 @@ static bool ThingEntrySpot(const ThingPickerRun& run, int entry, int& x, int& y)
     if (place >= 2 * ThingRowsPerColumn) {
         return false;
     }
-    x = place < ThingRowsPerColumn ? run.window.list.x1 + 10 : run.split + 8;
+    x = place < ThingRowsPerColumn ? run.window.list.x1 + 10 : ThingListSplit(run) + 8;
     y = run.window.list.y1 + 10 * (place % ThingRowsPerColumn + 1) - 4;
     return true;
 }
 
-static void XorThingBar(const ThingPickerRun& run) {
+static void XorThingBar(const PickerRun& run) {
     int x = 0;
     int y = 0;
     if (ThingEntrySpot(run, run.entry, x, y)) {
@@ -483,24 +597,15 @@ static void XorThingBar(const ThingPickerRun& run) {
 }
 
 // The bar and the panel's type fields for the current entry.
-static void HighlightThingEntry(const ThingPickerRun& run) {
+static void HighlightThingEntry(const PickerRun& run) {
     XorThingBar(run);
     CurrentThingTypeIndex = run.entry;
-    PanelControls[5].Value = ThingTypeTable[size_t(run.entry)].number;
-    RedrawPanelControl(5);
-    RedrawPanelControl(20);
+    PanelControls[run.control].Value = ThingTypeTable[size_t(run.entry)].number;
+    RedrawPanelControl(run.control);
+    RedrawPanelControl(20); // the type's name beside the number
 }
 
-static void ClearThingList(const ThingPickerRun& run) {
-    const Rect& list = run.window.list;
-    SetGraphFillColour(LightGreyColour);
-    GraphBar(list.x1 + 1, list.y1 + 1, list.x2 - 1, list.y2 - 1);
-}
-
-static void DrawThingList(const ThingPickerRun& run) {
-    HideMouse();
-    ClearThingList(run);
-    SetGraphTextStyle(DefaultFont, 1);
+static void WriteThingNames(const PickerRun& run) {
     const CategoryRange& range = ThingCategoryRanges[run.category];
     for (int entry = range.first; entry <= range.last; entry++) {
         int x = 0;
@@ -513,50 +618,26 @@ static void DrawThingList(const ThingPickerRun& run) {
         SetGraphColour(obstacle ? DarkGreyColour : WhiteColour);
         GraphText(x, y, obstacle ? name.substr(1) : name);
     }
-    SetGraphColour(BlackColour);
-    ShowMouse();
 }
 
-static void DrawThingPicker(ThingPickerRun& run) {
-    PickerWindow& w = run.window;
-    HideMouse();
-    DrawDialogFrame("Thing Selection", ThingWindowWidth, ThingWindowHeight, false, w.x1, w.y1, w.x2,
-                    w.y2);
+// The thing window's parts from its corners.
+static void PlaceThingPicker(PickerWindow& w) {
     MakeRect(w.list, uint16_t(w.x1 + 15), uint16_t(w.y1 + 35), uint16_t(w.x1 + 393),
              uint16_t(w.y1 + 205));
-    run.split = (w.list.x1 + w.list.x2) / 2;
     PlacePickerTabs(w, ThingCategoryCount, w.x1 + 30, w.y1 + 219, 26);
     w.hasView = true;
     MakeRect(w.view, uint16_t(w.x1 + 264), uint16_t(w.y1 + 219), uint16_t(w.x1 + 290),
              uint16_t(w.y1 + 245));
     PlacePickerCancel(w, w.x1 + 324, w.y1 + 223, w.x1 + 380, w.y1 + 243, 7, 5);
-    DrawPickerParts(w, run.category);
-    ShowMouse();
-    DrawThingList(run);
 }
 
-static void SelectThingCategory(ThingPickerRun& run, int category) {
-    if (category == run.category) {
-        return;
-    }
-    XorThingBar(run);
-    SwitchPickerTab(run.window, run.category, category);
-    run.category = category;
-    DrawThingList(run);
-    XorThingBar(run);
-}
-
-static void MoveThingEntry(ThingPickerRun& run, int entry) {
-    if (entry == run.entry) {
-        return;
-    }
-    XorThingBar(run);
-    run.entry = entry;
-    HighlightThingEntry(run);
+static void DrawThingPicker(PickerRun& run) {
+    DrawPickerWindow(run, "Thing Selection", ThingWindowWidth, ThingWindowHeight, PlaceThingPicker,
+                     WriteThingNames);
 }
 
 // The entry a thing picker key leads to; the current one for keys that do not move.
-static int ThingKeyEntry(const ThingPickerRun& run, const std::string& key) {
+static int ThingKeyEntry(const PickerRun& run, const std::string& key) {
     const CategoryRange& range = ThingCategoryRanges[run.category];
     if (key == " ") {
         return ThingEntryInCategory(run.entry, run.category) ? run.entry : range.first;
@@ -565,18 +646,6 @@ static int ThingKeyEntry(const ThingPickerRun& run, const std::string& key) {
         return run.entry;
     }
     int place = run.entry - range.first;
-    if (key == "UP") {
-        return std::max<int>(run.entry - 1, range.first);
-    }
-    if (key == "DOWN") {
-        return std::min<int>(run.entry + 1, range.last);
-    }
-    if (key == "HOME") {
-        return range.first;
-    }
-    if (key == "END") {
-        return range.last;
-    }
     if (key == "LEFT" && place >= ThingRowsPerColumn) {
         return run.entry - ThingRowsPerColumn;
     }
@@ -584,7 +653,7 @@ static int ThingKeyEntry(const ThingPickerRun& run, const std::string& key) {
         range.first + ThingRowsPerColumn <= range.last) {
         return std::min<int>(run.entry + ThingRowsPerColumn, range.last);
     }
-    return run.entry;
+    return StepInList(run.entry, range.first, range.last, key);
 }
 
 int StepThingView(int entry, const std::string& key) {
@@ -674,7 +743,7 @@ static int RunThingView(PictureView& view, int entry) {
     return entry;
 }
 
-static void ViewThingPicture(ThingPickerRun& run) {
+static void ViewThingPicture(PickerRun& run) {
     if (!MainWadPresent()) {
         ReportMissingMainWad();
         return;
@@ -699,7 +768,7 @@ static void ViewThingPicture(ThingPickerRun& run) {
 
 // A click in the window: the row under it becomes current when its entry lies
 // in the category; true when it was a double click.
-static bool ThingListClick(ThingPickerRun& run, int x, int y) {
+static bool ThingListClick(PickerRun& run, int x, int y) {
     const Rect& list = run.window.list;
     if (!PointInRect(ScreenPoint{uint16_t(x), uint16_t(y)}, list) || y < list.y1 + 5) {
         return false;
@@ -708,12 +777,10 @@ static bool ThingListClick(ThingPickerRun& run, int x, int y) {
     if (row >= ThingRowsPerColumn) {
         return false;
     }
-    int entry =
-        ThingCategoryRanges[run.category].first + row + (x > run.split ? ThingRowsPerColumn : 0);
-    if (ThingEntryInCategory(entry, run.category)) {
-        MoveThingEntry(run, entry);
-    }
-    return PickerDoubleClick(run.window);
+    int entry = ThingCategoryRanges[run.category].first + row +
+                (x > ThingListSplit(run) ? ThingRowsPerColumn : 0);
+    return ClickPickerRow(run, entry, ThingEntryInCategory(entry, run.category), XorThingBar,
+                          HighlightThingEntry);
 }
 
 void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
@@ -721,56 +788,37 @@ void PickThingType(int16_t& number, int16_t& index, bool& accepted) {
     if (ThingTypeCount < 1) {
         return;
     }
-    ThingPickerRun run{};
+    PickerRun run{};
+    run.control = 5;
     FindThingEntry(number, run.entry, run.category);
-    int16_t openValue = PanelControls[5].Value;
+    int16_t openValue = PanelControls[run.control].Value;
     int openIndex = CurrentThingTypeIndex;
     DrawThingPicker(run);
     HighlightThingEntry(run);
     run.window.clickStamp = TimeOfDay();
-    bool done = false;
-    bool redrawMap = true;
-    while (!done) {
-        PickerEvent event = NextPickerEvent(run.window);
-        done = PickerEnds(event, accepted);
-        switch (event.action) {
-        case PickerAcceptPushed:
-            redrawMap = !PointInRect(ScreenPoint{event.x, event.y}, PanelApplyButton);
-            break;
-        case PickerView:
-            ViewThingPicture(run);
-            break;
-        case PickerTab:
-            SelectThingCategory(run, event.tab);
-            break;
-        case PickerListClick:
-            if (ThingListClick(run, event.x, event.y)) {
-                accepted = true;
-                done = true;
-            }
-            break;
-        case PickerKey:
-            if (event.key == "PAGEUP" || event.key == "PAGEDOWN") {
-                SelectThingCategory(run, WrapCategory(run.category, ThingCategoryCount,
-                                                      event.key == "PAGEUP" ? 1 : -1));
-            } else {
-                MoveThingEntry(run, ThingKeyEntry(run, event.key));
-            }
-            break;
-        default:
+    PickerEvent end{};
+    for (;;) {
+        end = RunPickerEvents(run, XorThingBar, HighlightThingEntry, WriteThingNames, ThingKeyEntry,
+                              ThingListClick);
+        if (end.action != PickerView) {
             break;
         }
+        ViewThingPicture(run);
     }
+    PickerEnds(end, accepted);
     if (accepted) {
         number = ThingTypeTable[size_t(run.entry)].number;
         index = int16_t(run.entry);
     } else {
-        PanelControls[5].Value = openValue;
+        PanelControls[run.control].Value = openValue;
         CurrentThingTypeIndex = openIndex;
-        RedrawPanelControl(5);
+        RedrawPanelControl(run.control);
         RedrawPanelControl(20);
     }
-    if (redrawMap) {
+    // An accepting click on the panel's "Set" button goes on to apply the type.
+    bool onApply = end.action == PickerAcceptPushed &&
+                   PointInRect(ScreenPoint{end.x, end.y}, PanelApplyButton);
+    if (!onApply) {
         RedrawMapAfterPicker();
     }
 }

@@ -14,6 +14,7 @@
 #ifndef KALDO_EDITOR_PICKER_FRAMEWORK_H
 #define KALDO_EDITOR_PICKER_FRAMEWORK_H
 
+#include "level/type_tables.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
 
@@ -52,7 +53,7 @@ enum PickerClickPlace {
 // What one event asks of a picker.
 enum PickerAction {
     PickerNothing,      // nothing for the picker (a move forgets the last click)
-    PickerAccept,       // ENTER
+    PickerAccept,       // ENTER; from RunPickerEvents also a double click in the list
     PickerAcceptPushed, // a click outside the window, pushed back for the caller
     PickerCancel,       // ESC, or "Cancel" pressed
     PickerView,         // "V", "v", the right button, or the view button pressed
@@ -101,6 +102,71 @@ void XorPickerBar(int x1, int y1, int x2, int y2);
 // The previous or next of count categories, wrapping: "PAGEUP" gives the
 // next, "PAGEDOWN" the previous.
 int WrapCategory(int category, int count, int step);
+// True when entry lies in ranges[category], category 1 ... capacity.
+bool EntryInRange(const CategoryRange ranges[], int capacity, int entry, int category);
+// The first entry 1 ... count whose numberOf is `number`, and its category:
+// the first of the categoryCount ranges that ends at or after it (the last
+// when none does). Entry 1 of category 1 when no entry has the number.
+void FindNumberedEntry(int16_t number, int count, int16_t (*numberOf)(int entry),
+                       const CategoryRange ranges[], int categoryCount, int& entry, int& category);
+// The entry "UP", "DOWN", "HOME" or "END" leads to in a list of entries
+// first ... last (entry among them): one up or down, held at the ends, or
+// the first or the last. entry itself for any other key.
+int StepInList(int entry, int first, int last, const std::string& key);
+
+// Where the user is in an open picker, for the steps every picker shares.
+// Each picker keeps what else it needs beside it.
+struct PickerRun {
+    PickerWindow window; // picker_framework: the window's parts
+    int control;         // picker_framework: the panel control the current entry is written into
+    int category;        // picker_framework: the shown tab, 1 ... window.tabCount; 0 without tabs
+    int entry;           // picker_framework: the current entry of the picker's table
+};
+// A picker's own drawing of its run for the shared steps: the XOR bar over
+// the current entry where the list shows it (drawn twice it is gone), or
+// that bar with the entry written into the panel field, each hiding the
+// mouse itself; or the names of the shown category written into the list
+// (DrawPickerList hides the mouse around it).
+using PickerDrawing = void (*)(const PickerRun& run);
+// The entry a key leads to in a picker's list; run.entry for a key that does not move.
+using PickerKeyStep = int (*)(const PickerRun& run, const std::string& key);
+// A click at (x, y) inside a picker's window: the entry under it made
+// current (MovePickerEntry); true when it was a double click.
+using PickerClickStep = bool (*)(PickerRun& run, int x, int y);
+
+// A picker's window drawn whole: the dialog frame of the title and size
+// (the screen under it saved when the caller asked), the window's parts set
+// by place from its corners (no tabs and no view button unless place sets
+// them), DrawPickerParts with the shown tab sunken, and DrawPickerList.
+// Hides and shows the mouse itself.
+void DrawPickerWindow(PickerRun& run, const std::string& title, int width, int height,
+                      void (*place)(PickerWindow& window), PickerDrawing writeNames);
+// The list drawn again: its frame's inside cleared light grey, then
+// writeNames writes the shown category's names in the 8x8 font; the colour
+// is black afterwards. Hides and shows the mouse itself.
+void DrawPickerList(const PickerRun& run, PickerDrawing writeNames);
+// The shown category becomes `category`: the bar taken off, the tabs
+// switched, the list drawn (DrawPickerList) and the bar put back. Nothing
+// for the shown one.
+void SelectPickerCategory(PickerRun& run, int category, PickerDrawing xorBar,
+                          PickerDrawing writeNames);
+// The current entry becomes `entry`: the old bar taken off, then showEntry.
+// Nothing for the current one.
+void MovePickerEntry(PickerRun& run, int entry, PickerDrawing xorBar, PickerDrawing showEntry);
+// A click on a row of the list: its entry made current when the row holds
+// one of the shown category (MovePickerEntry), then the double-click test.
+// True for a double click. The pickers' list clicks.
+bool ClickPickerRow(PickerRun& run, int entry, bool rowHoldsEntry, PickerDrawing xorBar,
+                    PickerDrawing showEntry);
+// The events of an open picker whose window, bar and field are drawn: a tab,
+// or PAGEUP and PAGEDOWN in a window with tabs, select another category; any
+// other key moves to the entry keyEntry gives; a click inside the window
+// goes to listClick. Returns the event that ends the picker (PickerAccept,
+// also for a double click, PickerAcceptPushed or PickerCancel) or asks for
+// the picture view (PickerView); the picker then calls it again.
+PickerEvent RunPickerEvents(PickerRun& run, PickerDrawing xorBar, PickerDrawing showEntry,
+                            PickerDrawing writeNames, PickerKeyStep keyEntry,
+                            PickerClickStep listClick);
 
 // An info panel control drawn again from its record: empty frame, then its
 // value in black in the 8x8 font. Hides the mouse itself.

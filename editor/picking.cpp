@@ -112,15 +112,16 @@ void SelectLinesOfSector(const Sector* sector) {
 }
 
 // An absent side or one without a sector counts as a sector not selected.
-static bool SectorSelected(const Sector* sector) {
-    return sector != nullptr && ObjectListContains(SectorSelection, sector);
+static bool SectorSelected(const Sector* sector, const std::unordered_set<const void*>& selected) {
+    return sector != nullptr && selected.count(sector) != 0;
 }
 
 void SelectLinesOfSelectedSectors() {
     ObjectListClear(Selection);
+    std::unordered_set<const void*> selected = ObjectListItemSet(SectorSelection);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (SectorSelected(SideSector(line->rightSide)) ||
-            SectorSelected(SideSector(line->leftSide))) {
+        if (SectorSelected(SideSector(line->rightSide), selected) ||
+            SectorSelected(SideSector(line->leftSide), selected)) {
             ObjectListAppend(Selection, line);
         }
     }
@@ -128,6 +129,7 @@ void SelectLinesOfSelectedSectors() {
 
 void DeselectSector(Sector* sector) {
     ObjectListRemove(SectorSelection, sector);
+    std::unordered_set<const void*> selected = ObjectListItemSet(SectorSelection);
     ObjectListNode* node = Selection.head;
     while (node != nullptr) {
         ObjectListNode* next = node->next;
@@ -135,11 +137,11 @@ void DeselectSector(Sector* sector) {
         Sector* right = SideSector(line->rightSide);
         Sector* left = SideSector(line->leftSide);
         if (sector != nullptr && right == sector) {
-            if (!SectorSelected(left)) {
+            if (!SectorSelected(left, selected)) {
                 ObjectListRemove(Selection, line);
             }
         } else if (sector != nullptr && left == sector) {
-            if (!SectorSelected(right)) {
+            if (!SectorSelected(right, selected)) {
                 ObjectListRemove(Selection, line);
             }
         }
@@ -147,6 +149,6 @@ void DeselectSector(Sector* sector) {
     }
 }
 
-bool SideSectorGone(const SideDef* side) {
-    return side == nullptr || side->sector == nullptr || SectorSelected(side->sector);
+bool SideSectorGone(const SideDef* side, const std::unordered_set<const void*>& selected) {
+    return side == nullptr || side->sector == nullptr || SectorSelected(side->sector, selected);
 }

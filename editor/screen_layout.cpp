@@ -1,11 +1,6 @@
 #include "editor/screen_layout.h"
 
-#include "editor/info_panel.h"
-#include "editor/map_drawing.h"
-
-#include "editor/map_view.h"
 #include "level/editor_pictures.h"
-#include "level/kaldo_config.h"
 #include "level/level_store.h"
 #include "level/type_tables.h"
 #include "platform/graphics.h"
@@ -104,7 +99,10 @@ void DrawToolButton(int k, bool pressed) {
     int picture = ToolButtonPictures[k];
     if (pressed) {
         DrawSunkenFrameRect(rect);
-        picture += 4;
+        // Only the mode buttons have a picture of their own for the pressed state.
+        if (k <= 4) {
+            picture += 4;
+        }
     } else {
         DrawRaisedFrameRect(rect);
     }
@@ -162,42 +160,24 @@ static void SetMapAreaLeft(uint16_t x1) {
     MapAreaHalfWidth = uint16_t(MapAreaWidth / 2);
 }
 
-void TogglePanel() {
-    HideMouse();
-    uint16_t mouseX = 0;
-    uint16_t mouseY = 0;
-    MousePosition(mouseX, mouseY);
-    int16_t mapX = 0;
-    int16_t mapY = 0;
-    ScreenToMap(mouseX, mouseY, mapX, mapY);
-
-    if (PanelHidden) {
-        PanelHidden = false;
-        SetMapAreaLeft(uint16_t(PanelWidth + 7));
-        DrawMapWindowEdge();
-        FillGrey(ToolBoxRect.x1 - 1, ToolBoxRect.y1 - 1, MapAreaRect.x1 - 2, PanelRect.y2 + 1);
-        SunkenFrameAround(ToolBoxRect);
-        for (int k = 1; k <= 4; k++) {
-            DrawToolButton(k, ModeLetters[k - 1] == EditMode);
-        }
-        for (int k = 5; k <= ToolButtonCount; k++) {
-            DrawToolButton(k, false);
-        }
-        SunkenFrameAround(PanelRect);
-        LayoutModePanel(EditMode);
-        FillPanel();
-        ShowChangeMarks(true);
-    } else {
-        PanelHidden = true;
+void SetPanelHidden(bool hidden) {
+    PanelHidden = hidden;
+    if (hidden) {
         SetMapAreaLeft(ToolBoxRect.x1);
         DrawMapWindowEdge();
+        return;
     }
-
-    RedrawMap(EditMode);
-    HideMouse();
-    HighlightSelection(EditMode);
-    ShowCursorCoords(mapX, mapY);
-    ShowMouse();
+    SetMapAreaLeft(uint16_t(PanelWidth + 7));
+    DrawMapWindowEdge();
+    FillGrey(ToolBoxRect.x1 - 1, ToolBoxRect.y1 - 1, MapAreaRect.x1 - 2, PanelRect.y2 + 1);
+    SunkenFrameAround(ToolBoxRect);
+    for (int k = 1; k <= 4; k++) {
+        DrawToolButton(k, ModeLetters[k - 1] == EditMode);
+    }
+    for (int k = 5; k <= ToolButtonCount; k++) {
+        DrawToolButton(k, false);
+    }
+    SunkenFrameAround(PanelRect);
 }
 
 static std::string SectorNumberOf(const SideDef* side) {
@@ -281,8 +261,7 @@ std::string ObjectStatusText(char mode, const void* object) {
     }
 }
 
-// The status box cleared and the object's text written into it.
-static void WriteObjectStatus(char mode, const void* object) {
+void WriteObjectStatus(char mode, const void* object) {
     ClearStatusLine();
     std::string text = ObjectStatusText(mode, object);
     if (!text.empty()) {
@@ -294,90 +273,4 @@ void ShowObjectStatus(char mode, const void* object) {
     HideMouse();
     WriteObjectStatus(mode, object);
     ShowMouse();
-}
-
-// A 7x7 outline centred on a map point; nothing when it converts out of range.
-static void OutlineAroundPoint(int x, int y) {
-    int sx = 0;
-    int sy = 0;
-    if (MapToScreen(x, y, sx, sy)) {
-        GraphRectangle(sx - 3, sy - 3, sx + 3, sy + 3);
-    }
-}
-
-static void ThickLine(const LineDef& line) {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    bool startShown = MapToScreen(line.startVertex->x, line.startVertex->y, x1, y1);
-    bool endShown = MapToScreen(line.endVertex->x, line.endVertex->y, x2, y2);
-    if (startShown && endShown) {
-        GraphLine(x1, y1, x2, y2);
-    }
-}
-
-static bool LineTouchesSector(const LineDef& line, const Sector* sector) {
-    return (line.rightSide != nullptr && line.rightSide->sector == sector) ||
-           (line.leftSide != nullptr && line.leftSide->sector == sector);
-}
-
-// The XOR highlight of one object; drawing it twice removes it.
-static void DrawHoverHighlight(char mode, const void* object) {
-    EnterMapViewport();
-    SetGraphWriteMode(XorWrite);
-    switch (mode) {
-    case 'V': {
-        const Vertex* vertex = static_cast<const Vertex*>(object);
-        SetGraphColour(VertexOutlineColour);
-        OutlineAroundPoint(vertex->x, vertex->y);
-        break;
-    }
-    case 'L':
-        SetGraphColour(LineOutlineColour);
-        SetGraphLineStyle(SolidLine, 0, ThickWidth);
-        ThickLine(*static_cast<const LineDef*>(object));
-        break;
-    case 'S': {
-        const Sector* sector = static_cast<const Sector*>(object);
-        SetGraphColour(SectorOutlineColour);
-        SetGraphLineStyle(SolidLine, 0, ThickWidth);
-        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-            if (LineTouchesSector(*line, sector)) {
-                ThickLine(*line);
-            }
-        }
-        break;
-    }
-    case 'T': {
-        const Thing* thing = static_cast<const Thing*>(object);
-        SetGraphColour(ThingOutlineColour);
-        OutlineAroundPoint(thing->x, thing->y);
-        break;
-    }
-    default:
-        break;
-    }
-    SetGraphWriteMode(CopyWrite);
-    SetGraphLineStyle(SolidLine, 0, NormalWidth);
-    LeaveMapViewport();
-}
-
-void HighlightHoverObject(char mode, const void* object, const void* previous) {
-    if (object == nullptr) {
-        if (mode == 'S' && previous != nullptr) {
-            ClearStatusLine();
-        }
-        return;
-    }
-    DrawHoverHighlight(mode, object);
-    if (object != previous) {
-        WriteObjectStatus(mode, object);
-    }
-}
-
-void UnhighlightHoverObject(char mode, const void* object) {
-    if (object != nullptr) {
-        DrawHoverHighlight(mode, object);
-    }
 }

@@ -3,8 +3,7 @@
 // tool buttons over the info panel, and the map window that takes the rest.
 // The rectangles are computed once when the graphics screen starts and only
 // the "Wide Screen" switch moves the map window's left edge afterwards. The
-// unit also draws the frame, writes an object's one-line status text and
-// draws the XOR hover highlight of the object under the mouse.
+// unit also draws the frame and writes an object's one-line status text.
 //
 // The values the toolkit draws at (ScreenMaxX, ScreenMaxY, InfoBarTop,
 // PanelRect, MenuTitleRects, MapAreaRect, MapAreaWidth, MapAreaHeight) live
@@ -51,11 +50,12 @@ void DrawScreenFrame();
 // (sunken; buttons 1-4 then show pictures 5-8). The mode switch, the main
 // loop's tool buttons. The caller hides the mouse.
 void DrawToolButton(int k, bool pressed);
-// "Wide Screen" (key W, View menu): hides or shows the button column and panel,
-// moving MapAreaRect.x1 between PanelWidth + 7 and 5; the view centre stays.
-// Showing the panel lays out EditMode's panel, fills it and clears the marks.
-// Hides and shows the mouse itself.
-void TogglePanel();
+// The layout half of "Wide Screen" (editor/wide_screen): PanelHidden set,
+// MapAreaRect.x1 moved to 5 (hidden) or PanelWidth + 7 and the map window's
+// edge drawn; showing also draws the button column with EditMode's button
+// pressed and the panel's empty frame. The caller hides the mouse and draws
+// the map and the panel's contents.
+void SetPanelHidden(bool hidden);
 
 // The status line text of one map record by mode letter ('V' Vertex, 'L'
 // LineDef, 'S' Sector, 'T' Thing, passed as the record's address); "" for
@@ -63,13 +63,7 @@ void TogglePanel();
 std::string ObjectStatusText(char mode, const void* object);
 // Clears the status box and writes ObjectStatusText there; hides and shows the mouse.
 void ShowObjectStatus(char mode, const void* object);
-// The main loop's hover: the XOR highlight of object and, when it differs
-// from previous (or previous is nullptr), its status text. nullptr draws
-// nothing, except in sector mode where it clears the status box when previous
-// was not nullptr. The caller hides the mouse.
-void HighlightHoverObject(char mode, const void* object, const void* previous);
-// The same highlight again, which removes it; no text; nothing for nullptr.
-// The caller hides the mouse.
-void UnhighlightHoverObject(char mode, const void* object);
+// The same with the mouse left to the caller, who hides it: the hover highlight.
+void WriteObjectStatus(char mode, const void* object);
 
 #endif

@@ -1,5 +1,7 @@
 #include "editor/selection_ops.h"
 
+#include <unordered_set>
+
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
@@ -187,15 +189,15 @@ static bool LinesJoinable(const std::vector<LineDef*>& chain) {
             return false;
         }
     }
+    std::unordered_set<const void*> selected = ObjectListItemSet(Selection);
+    std::unordered_set<const Vertex*> inner;
+    for (size_t k = 0; k + 1 < chain.size(); k++) {
+        inner.insert(chain[k]->endVertex);
+    }
     for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (ObjectListContains(Selection, line)) {
-            continue;
-        }
-        for (size_t k = 0; k + 1 < chain.size(); k++) {
-            const Vertex* inner = chain[k]->endVertex;
-            if (line->startVertex == inner || line->endVertex == inner) {
-                return false;
-            }
+        if (selected.count(line) == 0 &&
+            (inner.count(line->startVertex) != 0 || inner.count(line->endVertex) != 0)) {
+            return false;
         }
     }
     return true;

@@ -35,10 +35,8 @@ struct BoxStrip {
 
 // One run of the texture picker, with its preview's state.
 struct TexturePickerRun {
-    PickerWindow window;
-    int control;     // the panel control edited: 3-5 right side, 8-10 left side
-    int group;       // the shown tab, 1-7
-    int entry;       // the current TextureTable entry
+    PickerRun pick;  // the edited control (3-5 right side, 8-10 left side), the shown
+                     // group's tab 1-7 and the current TextureTable entry
     WallPart part;   // the wall part of the field
     int side;        // 0 the right side, 1 the left side
     int wallWidth;   // w: the first selected line's length
@@ -236,18 +234,18 @@ int WallBoxLeft(int textureWidth, int xOffset) {
 
 // The picker window.
 
-static void EntrySpot(const TexturePickerRun& run, int entry, int& x, int& y) {
-    int j = entry - TextureGroups[run.group].first;
+static void EntrySpot(const PickerRun& run, int entry, int& x, int& y) {
+    int j = entry - TextureGroups[run.category].first;
     x = run.window.x1 + 31 + 88 * (j / TextureRowsPerColumn);
     y = run.window.y1 + 39 + 10 * (j % TextureRowsPerColumn);
 }
 
-static bool EntryShown(const TexturePickerRun& run, int entry) {
-    return TextureEntryInGroup(entry, run.group) &&
-           entry - TextureGroups[run.group].first < TextureRowsPerColumn * TextureColumns;
+static bool EntryShown(const PickerRun& run, int entry) {
+    return TextureEntryInGroup(entry, run.category) &&
+           entry - TextureGroups[run.category].first < TextureRowsPerColumn * TextureColumns;
 }
 
-static void XorTextureBar(const TexturePickerRun& run) {
+static void XorTextureBar(const PickerRun& run) {
     if (!EntryShown(run, run.entry)) {
         return;
     }
@@ -259,15 +257,10 @@ static void XorTextureBar(const TexturePickerRun& run) {
     ShowMouse();
 }
 
-static void HighlightTextureEntry(const TexturePickerRun& run) {
+static void HighlightTextureEntry(const PickerRun& run) {
     XorTextureBar(run);
     PanelControls[run.control].Text = TextureTable[run.entry].name;
     RedrawPanelControl(run.control);
-}
-
-static void ClearTextureList(const TexturePickerRun& run) {
-    SetGraphFillColour(LightGreyColour);
-    GraphBar(run.window.x1 + 16, run.window.y1 + 36, run.window.x2 - 16, run.window.y1 + 238);
 }
 
 static void DrawSubGroupLabel(const std::string& name, int x, int y) {
@@ -279,11 +272,8 @@ static void DrawSubGroupLabel(const std::string& name, int x, int y) {
     GraphRectangle(x - 13, y - 2, x - 3, y + 8 * int(name.size()));
 }
 
-static void DrawTextureList(const TexturePickerRun& run) {
-    HideMouse();
-    ClearTextureList(run);
-    SetGraphTextStyle(DefaultFont, 1);
-    const TextureGroup& g = TextureGroups[run.group];
+static void WriteTextureNames(const PickerRun& run) {
+    const TextureGroup& g = TextureGroups[run.category];
     for (int entry = g.first; entry <= g.last; entry++) {
         if (!EntryShown(run, entry)) {
             continue;
@@ -302,14 +292,9 @@ static void DrawTextureList(const TexturePickerRun& run) {
             GraphText(x, y, ShownTextureName(entry));
         }
     }
-    SetGraphColour(BlackColour);
-    ShowMouse();
 }
 
-static void DrawTexturePicker(TexturePickerRun& run, const std::string& title) {
-    PickerWindow& w = run.window;
-    HideMouse();
-    DrawDialogFrame(title, TextureWindowWidth, TextureWindowHeight, false, w.x1, w.y1, w.x2, w.y2);
+static void PlaceTexturePicker(PickerWindow& w) {
     // One saved background for the whole run, also when the window is drawn
     // again after the preview.
     SaveBackgroundFlag = false;
@@ -320,29 +305,11 @@ static void DrawTexturePicker(TexturePickerRun& run, const std::string& title) {
     MakeRect(w.view, uint16_t(w.x1 + 303), uint16_t(w.y2 - 36), uint16_t(w.x1 + 329),
              uint16_t(w.y2 - 10));
     PlacePickerCancel(w, w.x2 - 75, w.y2 - 32, w.x2 - 15, w.y2 - 12, 9, 5);
-    DrawPickerParts(w, run.group);
-    ShowMouse();
-    DrawTextureList(run);
 }
 
-static void SelectTextureCategory(TexturePickerRun& run, int group) {
-    if (group == run.group) {
-        return;
-    }
-    XorTextureBar(run);
-    SwitchPickerTab(run.window, run.group, group);
-    run.group = group;
-    DrawTextureList(run);
-    XorTextureBar(run);
-}
-
-static void MoveTextureEntry(TexturePickerRun& run, int entry) {
-    if (entry == run.entry) {
-        return;
-    }
-    XorTextureBar(run);
-    run.entry = entry;
-    HighlightTextureEntry(run);
+static void DrawTexturePicker(PickerRun& run, const std::string& title) {
+    DrawPickerWindow(run, title, TextureWindowWidth, TextureWindowHeight, PlaceTexturePicker,
+                     WriteTextureNames);
 }
 
 // The preview.
@@ -488,16 +455,16 @@ static void DrawTexturePreview(const TexturePickerRun& run, TexturePreview& p) {
     RemoveWallBox(p);
     ScreenOff();
     FillScreen256(PictureViewRows);
-    DrawViewPicture(p.view, TexturePicture, run.entry);
+    DrawViewPicture(p.view, TexturePicture, run.pick.entry);
     ScreenOn();
     p.offsetsText.clear();
     p.underText.clear();
-    const TextureInfo& texture = TextureTable[run.entry];
+    const TextureInfo& texture = TextureTable[run.pick.entry];
     p.W = texture.width;
     p.H = texture.height;
     p.shownWidth = p.W <= 128 ? 2 * p.W : p.W;
     p.shownHeight = p.H <= 64 ? 2 * p.H : p.H;
-    WriteCells(1, 17, ShownTextureName(run.entry), PictureTextColour);
+    WriteCells(1, 17, ShownTextureName(run.pick.entry), PictureTextColour);
     WriteCells(11, 17,
                "(" + IntToText(p.W) + " x " + IntToText(p.H) + ") (" +
                    IntToText(p.shownWidth / p.W) + "x" + IntToText(p.shownHeight / p.H) + ")",
@@ -582,9 +549,9 @@ static void ShowTexturePreview(TexturePickerRun& run, TexturePreview& p) {
             FlushKeyboard();
             break;
         } else if (!key.empty()) {
-            int next = StepPreviewTexture(run.entry, run.group, key);
-            if (next != run.entry) {
-                run.entry = next;
+            int next = StepPreviewTexture(run.pick.entry, run.pick.category, key);
+            if (next != run.pick.entry) {
+                run.pick.entry = next;
                 DrawTexturePreview(run, p);
             }
         }
@@ -606,11 +573,11 @@ static void ViewTexturePicture(TexturePickerRun& run, const std::string& title) 
         ReportMissingMainWad();
         return;
     }
-    int entry = run.entry;
-    if (!TextureEntryInGroup(entry, run.group)) {
-        entry = TextureGroups[run.group].first + 1;
+    int entry = run.pick.entry;
+    if (!TextureEntryInGroup(entry, run.pick.category)) {
+        entry = TextureGroups[run.pick.category].first + 1;
         if (!PreviewableTexture(entry)) {
-            entry = FirstPreviewTexture(run.group);
+            entry = FirstPreviewTexture(run.pick.category);
         }
     }
     if (entry == 0 || !PreviewableTexture(entry)) {
@@ -620,16 +587,16 @@ static void ViewTexturePicture(TexturePickerRun& run, const std::string& title) 
     if (!EnterPictureView(preview.view)) {
         return;
     }
-    run.entry = entry;
+    run.pick.entry = entry;
     ShowTexturePreview(run, preview);
     preview.strips.clear();
-    int group = GroupOfTexture(run.entry);
+    int group = GroupOfTexture(run.pick.entry);
     if (group != 0) {
-        run.group = group;
+        run.pick.category = group;
     }
     RebuildEditorScreen();
-    DrawTexturePicker(run, title);
-    HighlightTextureEntry(run);
+    DrawTexturePicker(run.pick, title);
+    HighlightTextureEntry(run.pick);
     LeavePictureView(preview.view);
     int offsets = OffsetControl(run);
     if (run.xOffset != run.startX || run.yOffset != run.startY) {
@@ -695,22 +662,25 @@ static void SettlePreviewResults(const TexturePickerRun& run, bool accepted) {
     }
 }
 
+static int TextureRunKeyEntry(const PickerRun& run, const std::string& key) {
+    return TextureKeyEntry(run.entry, run.category, key);
+}
+
 // A click in the list: a place past the group's end or on a blank row is
 // ignored altogether; else its entry becomes current. True for a double click.
-static bool TextureListClick(TexturePickerRun& run, int x, int y) {
+static bool TextureListClick(PickerRun& run, int x, int y) {
     if (!PointInBounds(ScreenPoint{uint16_t(x), uint16_t(y)}, run.window.x1 + 16,
                        run.window.y1 + 37, run.window.x2 - 16, run.window.y1 + 236)) {
         return false;
     }
     int column = (x - run.window.x1 - 16) / 88;
     int row = (y - run.window.y1 - 37) / 10;
-    int entry = TextureGroups[run.group].first + row + TextureRowsPerColumn * column;
-    if (row >= TextureRowsPerColumn || entry > TextureGroups[run.group].last ||
+    int entry = TextureGroups[run.category].first + row + TextureRowsPerColumn * column;
+    if (row >= TextureRowsPerColumn || entry > TextureGroups[run.category].last ||
         BlankTextureEntry(entry)) {
         return false;
     }
-    MoveTextureEntry(run, entry);
-    return PickerDoubleClick(run.window);
+    return ClickPickerRow(run, entry, true, XorTextureBar, HighlightTextureEntry);
 }
 
 void PickTexture(int control, const std::string& title, std::string& name, bool& accepted) {
@@ -719,51 +689,32 @@ void PickTexture(int control, const std::string& title, std::string& name, bool&
         return;
     }
     TexturePickerRun run{};
-    run.control = control;
+    run.pick.control = control;
     run.side = control <= 5 ? 0 : 1;
     run.part = WallPart((control - 3) % 5);
     MeasureWall(run);
     run.peg = PanelControls[run.part == UpperWall ? 16 : 17].Value != 0 ? 1 : 0;
     run.startPeg = run.peg;
-    FindTextureEntry(name, run.entry, run.group);
+    FindTextureEntry(name, run.pick.entry, run.pick.category);
 
     RequestBackgroundSave();
-    DrawTexturePicker(run, title);
-    HighlightTextureEntry(run);
-    run.window.clickStamp = TimeOfDay();
-    bool done = false;
-    while (!done) {
-        PickerEvent event = NextPickerEvent(run.window);
-        done = PickerEnds(event, accepted);
-        switch (event.action) {
-        case PickerView:
-            if (PreviewableTexture(run.entry)) {
-                ViewTexturePicture(run, title);
-            }
-            break;
-        case PickerTab:
-            SelectTextureCategory(run, event.tab);
-            break;
-        case PickerListClick:
-            if (TextureListClick(run, event.x, event.y)) {
-                accepted = true;
-                done = true;
-            }
-            break;
-        case PickerKey:
-            if (event.key == "PAGEUP" || event.key == "PAGEDOWN") {
-                SelectTextureCategory(run, WrapCategory(run.group, TextureGroupCount,
-                                                        event.key == "PAGEUP" ? 1 : -1));
-            } else {
-                MoveTextureEntry(run, TextureKeyEntry(run.entry, run.group, event.key));
-            }
-            break;
-        default:
+    DrawTexturePicker(run.pick, title);
+    HighlightTextureEntry(run.pick);
+    run.pick.window.clickStamp = TimeOfDay();
+    PickerEvent end{};
+    for (;;) {
+        end = RunPickerEvents(run.pick, XorTextureBar, HighlightTextureEntry, WriteTextureNames,
+                              TextureRunKeyEntry, TextureListClick);
+        if (end.action != PickerView) {
             break;
         }
+        if (PreviewableTexture(run.pick.entry)) {
+            ViewTexturePicture(run, title);
+        }
     }
+    PickerEnds(end, accepted);
     if (accepted) {
-        name = TextureTable[run.entry].name;
+        name = TextureTable[run.pick.entry].name;
     } else {
         PanelControls[control].Text = name;
         RedrawPanelControl(control);

@@ -2,7 +2,8 @@
 // option flags (skill levels, multiplayer only, deaf). Hidden things are not
 // drawn, cannot be picked and leave the selection when the filter comes on;
 // a new thing is made to pass it. The F9 key and the View menu's "Use Filter"
-// toggle it, and the "Set Thing Filter" dialog edits it. Not saved anywhere.
+// toggle it, and the "Set Thing Filter" dialog edits it (both in
+// editor/thing_filter_commands). Not saved anywhere.
 #ifndef KALDO_EDITOR_THING_FILTER_H
 #define KALDO_EDITOR_THING_FILTER_H
 
@@ -30,7 +31,8 @@ extern const uint16_t ThingFilterBits[ThingFilterCriteria + 1];
 // The names of categories 1..5: "Main", "Monsters", "Weapons", "Bonuses", "Scenery".
 extern const char* const ThingCategoryNames[ThingFilterCategories + 1];
 // The View menu's "Use Filter" item, whose check mark follows the filter; set
-// by whoever builds the menus (0: no menu, nothing is checked).
+// by whoever builds the menus, checked by the filter's commands (0: no menu,
+// nothing is checked).
 extern uint8_t ThingFilterMenuId;
 extern uint8_t ThingFilterMenuItem;
 
@@ -50,13 +52,5 @@ void ConformNewThing(Thing& thing);
 // Removes every hidden thing from the thing selection: Selection in thing
 // mode, else SavedThingSelection.
 void DropHiddenFromSelection();
-// F9 and "Use Filter": flips the filter, redraws the map and the selection,
-// drops hidden things when it came on, shows "Thing Filter is ON" or "Thing
-// Filter is OFF" when asked (waits for a key, a move or a button), sets the
-// menu check mark.
-void ToggleThingFilter(bool showMessage);
-// The "Set Thing Filter" dialog: ENTER or " OK " applies the edited copy,
-// ESC or "Cancel" leaves the filter alone; the map is redrawn at the end.
-void EditThingFilter();
 
 #endif

@@ -1,13 +1,8 @@
 #include "editor/wad_contents.h"
 
-#include "editor/file_commands.h"
-
 #include "level/wad_reader.h"
 #include "platform/dos.h"
-#include "platform/file_util.h"
 #include "platform/sound_unit.h"
-#include "ui/message_boxes.h"
-#include "ui/saved_regions.h"
 
 #include <cstdint>
 
@@ -118,16 +113,4 @@ std::string LostContentText(const WadContents& contents) {
                 NameList(contents.otherLumps, 4) + "|";
     }
     return text + "Replace the file?";
-}
-
-bool MayReplaceWad(const std::string& fileName) {
-    if (!FileExists(fileName)) {
-        return true;
-    }
-    std::string text = LostContentText(ReadWadContents(fileName));
-    if (text.empty()) {
-        return true;
-    }
-    bool replace = AskFileQuestion("Warning!", text, ">Cancel", "Replace");
-    return replace;
 }

@@ -1,7 +1,7 @@
 // What a WAD file on disk holds besides one level: its other levels (of
 // either game) and any other lump. A save writes a file of exactly one
 // level, so before it replaces a file the save commands ask whether the rest
-// may go, and name it.
+// may go, naming it with LostContentText.
 #ifndef KALDO_EDITOR_WAD_CONTENTS_H
 #define KALDO_EDITOR_WAD_CONTENTS_H
 
@@ -25,11 +25,5 @@ WadContents ReadWadContents(const std::string& fileName);
 // readable WAD; "" when the file holds at most one level and its lumps.
 // Lines are separated by "|".
 std::string LostContentText(const WadContents& contents);
-
-// True when the file does not exist, holds nothing a one-level save would
-// lose, or the user answers "Replace" in the "Warning!" box that names what
-// would be lost (screen under it saved and put back). Every save onto a
-// user's file calls it just before it writes.
-bool MayReplaceWad(const std::string& fileName);
 
 #endif

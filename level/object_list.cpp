@@ -109,3 +109,11 @@ void ClearAllSelections(char editMode) {
     ObjectListClear(SavedLineSelection);
     ObjectListClear(SavedVertexSelection);
 }
+
+std::unordered_set<const void*> ObjectListItemSet(const ObjectList& list) {
+    std::unordered_set<const void*> items;
+    for (ObjectListNode* node = list.head; node != nullptr; node = node->next) {
+        items.insert(node->item);
+    }
+    return items;
+}

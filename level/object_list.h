@@ -45,6 +45,9 @@ void ObjectListRemove(ObjectList& list, void* item);
 void ObjectListClear(ObjectList& list);
 // True when a node from the head holds item (reference equality).
 bool ObjectListContains(const ObjectList& list, const void* item);
+// The set of the items the list holds, for membership tests in constant time
+// by commands over a whole selection.
+std::unordered_set<const void*> ObjectListItemSet(const ObjectList& list);
 // Removes, for each item of the set, the first node holding it, in one walk
 // of the list: what ObjectListRemove of each item gives. The batch deletions.
 void ObjectListRemoveEach(ObjectList& list, const std::unordered_set<const void*>& items);

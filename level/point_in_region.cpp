@@ -1,5 +1,8 @@
 #include "level/point_in_region.h"
 
+#include "level/thing_buckets.h"
+
+#include <unordered_map>
 #include <vector>
 
 // Which way the ray runs from the tested point, and what "beyond" means.
@@ -255,25 +258,46 @@ bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, i
 
 void ThingsInSelectedSectors(PtrList& things) {
     ClearPtrList(things);
+    // One boundary per selected sector, filled in one walk of Selection.
+    std::unordered_map<const Sector*, size_t> slots;
+    std::vector<SectorBoundary> boundaries;
     for (ObjectListNode* picked = SectorSelection.head; picked != nullptr; picked = picked->next) {
-        Sector* sector = static_cast<Sector*>(picked->item);
-        SectorBoundary boundary;
-        StartBoundary(boundary);
-        for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-            LineDef* line = static_cast<LineDef*>(node->item);
-            bool onRight = SideSector(line->rightSide) == sector;
-            bool onLeft = SideSector(line->leftSide) == sector;
-            if (onRight != onLeft) {
-                AddBoundaryLine(boundary, line);
+        const Sector* sector = static_cast<const Sector*>(picked->item);
+        if (slots.emplace(sector, boundaries.size()).second) {
+            boundaries.emplace_back();
+            StartBoundary(boundaries.back());
+        }
+    }
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
+        LineDef* line = static_cast<LineDef*>(node->item);
+        Sector* right = SideSector(line->rightSide);
+        Sector* left = SideSector(line->leftSide);
+        if (right == left) {
+            continue;
+        }
+        for (const Sector* sector : {right, left}) {
+            auto slot = slots.find(sector);
+            if (slot != slots.end()) {
+                AddBoundaryLine(boundaries[slot->second], line);
             }
         }
-        if (boundary.boxEmpty == 0) {
-            for (Thing* thing = LevelData.ThingHead; thing != nullptr; thing = thing->next) {
-                if (BoundaryEncloses(boundary, thing->x, thing->y)) {
-                    AppendPtr(things, thing);
-                }
+    }
+    ThingBuckets buckets;
+    BuildThingBuckets(buckets);
+    std::vector<Thing*> near;
+    for (ObjectListNode* picked = SectorSelection.head; picked != nullptr; picked = picked->next) {
+        const SectorBoundary& boundary = boundaries[slots[static_cast<Sector*>(picked->item)]];
+        if (boundary.boxEmpty != 0) {
+            continue;
+        }
+        ThingsNearBox(buckets, boundary.minX, boundary.minY, boundary.maxX, boundary.maxY, near);
+        for (Thing* thing : near) {
+            if (BoundaryEncloses(boundary, thing->x, thing->y)) {
+                AppendPtr(things, thing);
             }
         }
+    }
+    for (SectorBoundary& boundary : boundaries) {
         ClearPtrList(boundary.lines);
     }
 }

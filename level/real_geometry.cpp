@@ -1,8 +1,11 @@
 #include "level/real_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "level/level_store.h"
+#include "level/line_grid.h"
 
 int16_t RoundToMap(double value) {
     if (std::isnan(value)) {
@@ -279,6 +282,181 @@ static bool RayFarEnd(const LineDef* line, int side, const MapBox& box, int mx, 
     return false;
 }
 
+// The ray's state as the lines are tested in list order: the nearest line
+// met so far and where; the ray runs from its start to (x, y), shortened to
+// each new nearest crossing.
+struct RayWalk {
+    int mx;           // map units; the ray's start
+    int my;           // map units
+    MapBox box;       // the box of the ray as first cast
+    LineDef* best;    // nullptr until a line is met
+    int64_t distance; // squared map units from the start to the best crossing
+    int16_t x;        // map units; the current far end of the ray
+    int16_t y;        // map units
+};
+
+// Where the ray as it stands crosses the line, within the first ray's box;
+// false when it does not. lineBox is the line's LineBox.
+static bool RayCrossing(const RayWalk& ray, const LineDef* other, const MapBox& lineBox, int16_t& x,
+                        int16_t& y) {
+    const Vertex* a = other->startVertex;
+    const Vertex* b = other->endVertex;
+    if (!BoxesOverlap(lineBox, ray.box) ||
+        !SegmentsCross(ray.mx, ray.my, ray.x, ray.y, a->x, a->y, b->x, b->y) ||
+        !SegmentIntersectionPoint(ray.mx, ray.my, ray.x, ray.y, a->x, a->y, b->x, b->y, x, y)) {
+        return false;
+    }
+    return x >= ray.box.minX && x <= ray.box.maxX && y >= ray.box.minY && y <= ray.box.maxY;
+}
+
+static int64_t SquaredDistance(int x1, int y1, int x2, int y2) {
+    return int64_t(x1 - x2) * (x1 - x2) + int64_t(y1 - y2) * (y1 - y2);
+}
+
+// Tests the next line in list order: a strictly nearer crossing becomes the
+// best and shortens the ray, so the lines after it are tested against the
+// shorter ray.
+static void StepRay(RayWalk& ray, LineDef* other, const MapBox& lineBox) {
+    int16_t x = 0;
+    int16_t y = 0;
+    if (!RayCrossing(ray, other, lineBox, x, y)) {
+        return;
+    }
+    int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
+    if (ray.best == nullptr || distance < ray.distance) {
+        ray.best = other;
+        ray.distance = distance;
+        ray.x = x;
+        ray.y = y;
+    }
+}
+
+// How far beside the first ray the lines are gathered from the grid, in map
+// units. Each shortening moves the ray's end by under a unit off the first
+// ray, so a band this wide holds every line any shortened ray can cross for
+// all but a freak run of crossings, which the walks below detect.
+static const int RayBand = 8;
+
+// Gathers from the grid every line whose box comes within RayBand of the ray
+// between fractions t0 and t1 of its length (from (mx, my) to (fx, fy)).
+static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
+                           std::vector<LineDef*>& lines) {
+    double x0 = mx + t0 * (fx - mx);
+    double y0 = my + t0 * (fy - my);
+    double x1 = mx + t1 * (fx - mx);
+    double y1 = my + t1 * (fy - my);
+    GatherGridLines(
+        LineGridColumn(std::min(x0, x1) - RayBand), LineGridRow(std::min(y0, y1) - RayBand),
+        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand), lines);
+}
+
+// The ray as first cast, from its start to (ray.x, ray.y), in pieces about
+// a cell long: their count, and the ray's length in map units.
+static int RayPieces(const RayWalk& ray, double& length) {
+    length = std::sqrt(double(SquaredDistance(ray.mx, ray.my, ray.x, ray.y)));
+    return std::max(1, int(std::ceil(length / LineGridCellSize())));
+}
+
+// A ray along a grid axis: rounding a crossing keeps it on the ray, and a
+// shortened ray tests every line as the whole one would except that it no
+// longer reaches crossings beyond its end. The list-order walk then comes to
+// the nearest crossing, the first line in list order among equals, so the
+// ray is walked outward a cell at a time until the next cell starts beyond
+// the nearest crossing found.
+static void CastAxisRay(RayWalk& ray, const LineDef* line) {
+    static std::vector<LineDef*> gathered;
+    gathered.clear();
+    const int fx = ray.x;
+    const int fy = ray.y;
+    double length = 0;
+    int pieces = RayPieces(ray, length);
+    for (int k = 0; k < pieces; k++) {
+        if (ray.best != nullptr &&
+            double(k) / pieces * length - 2 > std::sqrt(double(ray.distance))) {
+            break;
+        }
+        size_t from = gathered.size();
+        GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
+                       gathered);
+        for (size_t i = from; i < gathered.size(); i++) {
+            LineDef* other = gathered[i];
+            int16_t x = 0;
+            int16_t y = 0;
+            // Always against the whole ray: the order of the cells is not
+            // the order of the list.
+            RayWalk whole = ray;
+            whole.x = int16_t(fx);
+            whole.y = int16_t(fy);
+            if (other == line || !RayCrossing(whole, other, GridLineBox(other), x, y)) {
+                continue;
+            }
+            int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
+            if (ray.best == nullptr || distance < ray.distance ||
+                (distance == ray.distance && other->number < ray.best->number)) {
+                ray.best = other;
+                ray.distance = distance;
+                ray.x = x;
+                ray.y = y;
+            }
+        }
+    }
+    ClearLineGridMarks(gathered);
+}
+
+// Whether (x, y) lies within RayBand of the segment from (mx, my) to (fx, fy).
+static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
+    double dx = fx - mx;
+    double dy = fy - my;
+    double t = std::clamp(((x - mx) * dx + (y - my) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    double ex = mx + t * dx - x;
+    double ey = my + t * dy - y;
+    return ex * ex + ey * ey < double(RayBand - 1) * (RayBand - 1);
+}
+
+// Any other ray: a rounded crossing bends the shortened ray a little, and a
+// far crossing met early in the list can decide which near line the bent ray
+// still meets, so every line along the whole ray is gathered and walked in
+// list order. False when a shortened ray strayed out of the band (the
+// caller walks the whole list then).
+static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
+    static std::vector<LineDef*> gathered;
+    gathered.clear();
+    const int fx = ray.x;
+    const int fy = ray.y;
+    double length = 0;
+    int pieces = RayPieces(ray, length);
+    for (int k = 0; k < pieces; k++) {
+        GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
+                       gathered);
+    }
+    ClearLineGridMarks(gathered);
+    // Only a line with an end in the band or ends on both sides of it can
+    // cross a ray that stays in the band.
+    double dx = fx - ray.mx;
+    double dy = fy - ray.my;
+    double reach = RayBand * length;
+    auto beside = [&](const Vertex* v) { return dx * (v->y - ray.my) - dy * (v->x - ray.mx); };
+    size_t kept = 0;
+    for (LineDef* other : gathered) {
+        double a = beside(other->startVertex);
+        double b = beside(other->endVertex);
+        bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
+        if (other != line && !apart && BoxesOverlap(GridLineBox(other), ray.box)) {
+            gathered[kept++] = other;
+        }
+    }
+    gathered.resize(kept);
+    std::sort(gathered.begin(), gathered.end(),
+              [](const LineDef* a, const LineDef* b) { return a->number < b->number; });
+    for (LineDef* other : gathered) {
+        StepRay(ray, other, GridLineBox(other));
+        if (ray.best == other && !WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, int16_t& hitX,
                              int16_t& hitY) {
     int mx = 0;
@@ -287,39 +465,32 @@ LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, i
     if (!RayFarEnd(line, side, box, mx, my, hitX, hitY)) {
         return nullptr;
     }
-    MapBox rayBox{};
-    TwoPointBox(mx, my, hitX, hitY, rayBox);
-    LineDef* best = nullptr;
-    int64_t bestDistance = 0;
-    for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
-        if (other == line) {
-            continue;
-        }
-        MapBox otherBox{};
-        LineBox(other, otherBox);
-        const Vertex* a = other->startVertex;
-        const Vertex* b = other->endVertex;
-        if (!BoxesOverlap(otherBox, rayBox) ||
-            !SegmentsCross(mx, my, hitX, hitY, a->x, a->y, b->x, b->y)) {
-            continue;
-        }
-        int16_t x = 0;
-        int16_t y = 0;
-        if (!SegmentIntersectionPoint(mx, my, hitX, hitY, a->x, a->y, b->x, b->y, x, y)) {
-            continue;
-        }
-        if (x < rayBox.minX || x > rayBox.maxX || y < rayBox.minY || y > rayBox.maxY) {
-            continue;
-        }
-        int64_t distance = int64_t(mx - x) * (mx - x) + int64_t(my - y) * (my - y);
-        if (best == nullptr || distance < bestDistance) {
-            best = other;
-            bestDistance = distance;
-            hitX = x;
-            hitY = y;
+    RayWalk ray{mx, my, MapBox{}, nullptr, 0, hitX, hitY};
+    TwoPointBox(mx, my, hitX, hitY, ray.box);
+    bool done = false;
+    if (LineGridReady()) {
+        if (mx == hitX || my == hitY) {
+            CastAxisRay(ray, line);
+            done = true;
+        } else {
+            done = CastSlantedRay(ray, line);
         }
     }
-    return best;
+    if (!done) {
+        ray = RayWalk{mx, my, ray.box, nullptr, 0, hitX, hitY};
+        for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
+            if (other != line) {
+                MapBox otherBox{};
+                LineBox(other, otherBox);
+                StepRay(ray, other, otherBox);
+            }
+        }
+    }
+    if (ray.best != nullptr) {
+        hitX = ray.x;
+        hitY = ray.y;
+    }
+    return ray.best;
 }
 
 static bool SideInSector(const SideDef* side, const Sector* sector) {
@@ -336,8 +507,21 @@ Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const Ma
     const Vertex* s = hit->startVertex;
     const Vertex* e = hit->endVertex;
     if ((hitX == s->x && hitY == s->y) || (hitX == e->x && hitY == e->y)) {
-        // The ray met a vertex: any line there with a side in the sector will do.
-        for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
+        // The ray met a vertex: any line there with a side in the sector will
+        // do; with the grid, the lines of the cell the vertex lies in.
+        static std::vector<LineDef*> there;
+        there.clear();
+        if (LineGridReady()) {
+            int column = LineGridColumn(hitX);
+            int row = LineGridRow(hitY);
+            GatherGridLines(column, row, column, row, there);
+            ClearLineGridMarks(there);
+        } else {
+            for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
+                there.push_back(other);
+            }
+        }
+        for (LineDef* other : there) {
             bool atPoint = (other->startVertex->x == hitX && other->startVertex->y == hitY) ||
                            (other->endVertex->x == hitX && other->endVertex->y == hitY);
             if (atPoint &&

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/clock.h"
@@ -65,15 +67,21 @@ void InitBackend() {
         FailBackendStart("sdl backend: this program was built without SDL2");
 #endif
     } else if (choice.empty()) {
-#ifdef KALDO_HAVE_SDL
         // A script is only read headless: with one, no window opens.
         const char* script = std::getenv("KALDO_SCRIPT");
         bool scripted = script != nullptr && script[0] != '\0';
+#ifdef KALDO_HAVE_SDL
         if (!scripted && DisplayPresent() && StartSdlBackend(error)) {
             ActiveBackend = BackendKind::Sdl;
             return;
         }
 #endif
+        // Started by hand in a terminal without a display: the text screen there.
+        if (!scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
+            StartTerminalBackend(error)) {
+            ActiveBackend = BackendKind::Terminal;
+            return;
+        }
         StartHeadless();
     } else {
         FailBackendStart("KALDO_VIDEO must be sdl, headless or terminal, not \"" + choice + "\"");

@@ -7,7 +7,8 @@
 // memory, virtual clock, input from the KALDO_SCRIPT script) or "terminal"
 // (the text screen in the terminal); without it, headless when KALDO_SCRIPT
 // names a script, else sdl when a display is there and the program was built
-// with SDL, else headless.
+// with SDL, else terminal when standard input and output are terminals, else
+// headless.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,9 @@ void InitBackend();
 // for a window or a terminal, on the virtual clock for headless) so that
 // waiting programs never spin. Headless: runs the script; once the script is
 // done and the program has gone on waiting for input a second, it ends the
-// program with "script ended" on standard error and exit code 124. Called
+// program with "script ended" on standard error and exit code 124 (without
+// a script, with a line saying there is no display or terminal and that
+// KALDO_VIDEO chooses the backend). Called
 // by every BIOS input service and by the clock's delay.
 void PollBackend();
 // Sleeps until host input arrives (a key or the mouse in the terminal, any

@@ -24,6 +24,8 @@ uint16_t MouseTextScreenMask = 0x77FF;
 uint16_t MouseTextCursorMask = 0x7700;
 uint32_t MouseDriverChanges = 0;
 uint32_t MousePositionSets = 0;
+uint32_t MouseDriverReads = 0;
+uint32_t MouseDriverResets = 0;
 
 // The driver's own arrow: '#' black, 'o' white, '.' the screen shows through.
 static const char* const DefaultArrow[MouseCursorRows] = {
@@ -104,7 +106,7 @@ int16_t ResetMouseDriver() {
     SetDefaultArrow();
     MouseTextScreenMask = 0x77FF;
     MouseTextCursorMask = 0x7700;
-    ++MousePositionSets;
+    ++MouseDriverResets;
     ++MouseDriverChanges;
     return -1;
 }
@@ -133,6 +135,7 @@ uint16_t ReadMouseDriver(int& x, int& y) {
     }
     PollBackend();
     FollowVideoMode();
+    ++MouseDriverReads;
     x = MouseDriverX;
     y = MouseDriverY;
     return MouseDriverButtons;

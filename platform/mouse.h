@@ -35,12 +35,17 @@ extern uint32_t MouseDriverChanges; // mouse: grows whenever the cursor's look o
                                     // changes, so that a backend draws again
 extern uint32_t MousePositionSets;  // mouse: grows when the program sets the position, so
                                     // that a backend moves the host pointer there
+extern uint32_t MouseDriverReads;   // mouse: grows at each read (function 3), after its poll,
+                                    // so that a backend knows the program saw the buttons
+extern uint32_t MouseDriverResets;  // mouse: grows at each reset, so that a backend gives
+                                    // the driver the host pointer's place
 
 // Full reset: reads KALDO_MOUSE ("none": no driver), then the driver's reset.
 // Called by each program's start and by tests.
 void InitMouse();
 
-// Function 0: reset. Hides the cursor (counter -1), centres it, sets the
+// Function 0: reset. Hides the cursor (counter -1), centres it (a window
+// backend then puts it where the host pointer is), sets the
 // limits to the current mode's virtual screen (as every later change of the
 // BIOS video mode does, seen at the driver's next call) and the default arrow and text
 // cursor. Returns -1 with a driver, 0 without.

@@ -11,6 +11,7 @@
 #include "editor/screen_layout.h"
 #include "editor/small_dialogs.h"
 #include "level/kaldo_ini.h"
+#include "level/line_grid.h"
 #include "level/line_loops.h"
 #include "level/map_queries.h"
 #include "tools/level_checks.h"
@@ -210,12 +211,22 @@ void ShowCheckerNotice(int step, const std::string& title, const std::string& te
     RestoreBackground();
 }
 
+// The level's sectors, for membership tests without a walk of the list.
+static std::unordered_set<const Sector*> LevelSectors() {
+    std::unordered_set<const Sector*> sectors;
+    for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
+        sectors.insert(sector);
+    }
+    return sectors;
+}
+
 bool CheckUnusedSides(bool report) {
     std::unordered_set<const SideDef*> used;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         used.insert(line->rightSide);
         used.insert(line->leftSide);
     }
+    std::unordered_set<const Sector*> sectors = LevelSectors();
     std::string list = "|";
     int deleted = 0;
     SideDef* side = LevelData.SideDefHead;
@@ -224,7 +235,7 @@ bool CheckUnusedSides(bool report) {
         if (used.count(side) == 0) {
             if (side->sector == nullptr) {
                 list += "NIL,";
-            } else if (SectorExists(side->sector)) {
+            } else if (sectors.count(side->sector) != 0) {
                 list += std::to_string(side->sector->number) + ",";
             } else {
                 list += "BOGUS,";
@@ -251,17 +262,28 @@ bool CheckUnusedSides(bool report) {
 }
 
 bool CheckBogusSideSectors(bool report) {
+    std::unordered_set<const Sector*> sectors = LevelSectors();
+    // The first line in list order that uses each side, mapped once the
+    // first bogus side turns up.
+    std::unordered_map<const SideDef*, LineDef*> firstUser;
     std::vector<LineDef*> lines;
     for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
-        if (side->sector == nullptr || SectorExists(side->sector)) {
+        if (side->sector == nullptr || sectors.count(side->sector) != 0) {
             continue;
         }
         side->sector = nullptr;
-        for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-            if (line->rightSide == side || line->leftSide == side) {
-                lines.push_back(line);
-                break;
+        if (firstUser.empty()) {
+            for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+                for (const SideDef* used : {line->rightSide, line->leftSide}) {
+                    if (used != nullptr) {
+                        firstUser.emplace(used, line);
+                    }
+                }
             }
+        }
+        auto user = firstUser.find(side);
+        if (user != firstUser.end()) {
+            lines.push_back(user->second);
         }
     }
     if (lines.empty()) {
@@ -411,7 +433,18 @@ static bool SectorBoundaryClosed(Sector* sector, PtrList& lines, const MapBox& m
     return closed;
 }
 
+static bool CheckEachSectorClosed();
+
 bool CheckSectorClosed() {
+    // The rays of this step look their lines up in the grid; nothing
+    // changes the level while it runs.
+    BuildLineGrid();
+    bool goOn = CheckEachSectorClosed();
+    FreeLineGrid();
+    return goOn;
+}
+
+static bool CheckEachSectorClosed() {
     MapBox mapBox{0, 0, 0, 0};
     MapExtent(mapBox);
     // Every sector's lines in line order, gathered in one walk (as
@@ -523,7 +556,9 @@ void CheckLevel() {
     }
     LastCheckerReport.clear();
     LastCheckerReportButton.clear();
+    StartTextureIndexMemo();
     bool finished = RunCheckerSteps();
+    StopTextureIndexMemo();
     SetNormalCursor();
     SetHelpFile(KaldoPathFile("help.dat"));
     HideMouse();

@@ -1,6 +1,7 @@
 #include "tools/wall_texture_checks.h"
 #include "editor/edit_modes.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "level/kaldo_config.h"
@@ -41,8 +42,34 @@ bool LowerTileCheckApplies(const LineDef* line) {
            NotBothSkyFlats(line->rightSide->sector->floorFlat, line->leftSide->sector->floorFlat);
 }
 
+// The first TextureTable entry of each name, while the checker runs.
+static std::unordered_map<std::string, int> TextureIndexMemo;
+static bool TextureIndexMemoOn = false;
+
+void StartTextureIndexMemo() {
+    TextureIndexMemo.clear();
+    for (int i = 1; i <= TextureCount; i++) {
+        TextureIndexMemo.emplace(TextureTable[i].name, i);
+    }
+    TextureIndexMemoOn = true;
+}
+
+void StopTextureIndexMemo() {
+    TextureIndexMemoOn = false;
+    TextureIndexMemo.clear();
+}
+
+// WallTextureIndex, from the memo while it is on.
+static int TextureIndex(const std::string& name) {
+    if (!TextureIndexMemoOn) {
+        return WallTextureIndex(name);
+    }
+    auto found = TextureIndexMemo.find(name);
+    return found != TextureIndexMemo.end() ? found->second : 0;
+}
+
 bool IsWindowTexture(const std::string& name) {
-    int index = WallTextureIndex(name);
+    int index = TextureIndex(name);
     return index > 0 && TextureTable[index].isWindow != 0;
 }
 
@@ -50,7 +77,7 @@ bool IsSolidMiddle(const std::string& name) {
     if (IsNoTexture(name)) {
         return false;
     }
-    int index = WallTextureIndex(name);
+    int index = TextureIndex(name);
     return index == 0 || TextureTable[index].isWindow == 0;
 }
 
@@ -280,7 +307,7 @@ static bool WallTooShortToTile(LineDef* line, WallPart part) {
     if (texture == nullptr || IsNoTexture(*texture)) {
         return false;
     }
-    int index = WallTextureIndex(*texture);
+    int index = TextureIndex(*texture);
     if (index == 0 || TextureTable[index].isWindow != 0) {
         return false;
     }

@@ -22,6 +22,12 @@ bool IsWindowTexture(const std::string& name);
 // Not "-", and either not in the TextureTable or there without the window mark.
 bool IsSolidMiddle(const std::string& name);
 
+// From start to stop (CheckLevel's steps, which never change TextureTable)
+// the steps look texture names up in a map of the table built at the start
+// instead of walking the table for every wall.
+void StartTextureIndexMemo();
+void StopTextureIndexMemo();
+
 // Step 9: sets the two-sided flag exactly on lines whose two sides have
 // sectors; with report, a "Line Error" box when a flag changed (the level
 // is then marked modified). Always true.

@@ -60,8 +60,7 @@ struct WatchedInput {
 
 static WatchedInput ReadWatchedInput() {
     WatchedInput input = {};
-    input.buttons = int16_t(MouseButtons() & 3);
-    MousePosition(input.x, input.y);
+    input.buttons = int16_t(MouseButtonsAt(input.x, input.y) & 3);
     input.flags = ShiftFlags();
     return input;
 }

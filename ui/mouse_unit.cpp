@@ -38,15 +38,15 @@ int16_t MouseButtons() {
     return int16_t(ReadMouseDriver(x, y));
 }
 
-void MousePosition(uint16_t& x, uint16_t& y) {
+int16_t MouseButtonsAt(uint16_t& x, uint16_t& y) {
     x = 0;
     y = 0;
     if (!MousePresent) {
-        return;
+        return 0;
     }
     int pixelX = 0;
     int pixelY = 0;
-    ReadMouseDriver(pixelX, pixelY);
+    int16_t buttons = int16_t(ReadMouseDriver(pixelX, pixelY));
     if (IsGraphicsMode()) {
         x = uint16_t(pixelX);
         y = uint16_t(pixelY);
@@ -54,6 +54,11 @@ void MousePosition(uint16_t& x, uint16_t& y) {
         x = uint16_t(pixelX / CellWidth() + 1);
         y = uint16_t(pixelY / CellHeight() + 1);
     }
+    return buttons;
+}
+
+void MousePosition(uint16_t& x, uint16_t& y) {
+    MouseButtonsAt(x, y);
 }
 
 // A text cell's top left pixel; graphics positions pass unchanged.

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 namespace {
 
 class DraggingTest : public MouseCommandTest {};
@@ -540,6 +544,91 @@ TEST_F(DraggingTest, DragsOnFreedoom2Map01) {
                        DragOfMode[ModeSlot(mode)]);
             EXPECT_EQ(LevelPoints(), before);
         }
+    }
+    ObjectListClear(Selection);
+    ObjectListClear(SectorSelection);
+}
+
+// A drag of a random set of sectors moves exactly the vertices and things
+// that dragging each of them alone moves, each once, by the mouse offset.
+TEST_F(DraggingTest, ASectorSetMovesWhatItsSectorsMoveOneByOne) {
+    std::string there;
+    int16_t cx = 0, cy = 0, dx = 0, dy = 0;
+    // The places in LevelPoints that a drag of the sectors (by number) moves
+    // in a freshly loaded level.
+    auto movedBy = [&](const std::vector<int>& numbers) {
+        std::set<size_t> moved;
+        EXPECT_TRUE(LoadFreedoom2Map01("dragging_sector_sets"));
+        ZoomToMap();
+        cx = ViewCenterX;
+        cy = ViewCenterY;
+        int sx = ScreenXOf(cx);
+        int sy = ScreenYOf(cy);
+        int16_t mx0 = 0, my0 = 0, mx1 = 0, my1 = 0;
+        ScreenToMap(sx, sy, mx0, my0);
+        ScreenToMap(sx + 40, sy - 24, mx1, my1);
+        dx = int16_t(mx1 - mx0);
+        dy = int16_t(my1 - my0);
+        there = "move " + std::to_string(sx + 40) + " " + std::to_string(sy - 24) +
+                "\nwait 50\nup left\nwait 50\n";
+        ObjectListClear(Selection);
+        ObjectListClear(SectorSelection);
+        EditMode = 'S';
+        std::vector<Sector*> sectors;
+        for (Sector* s = LevelData.SectorHead; s != nullptr; s = s->next) {
+            if (std::find(numbers.begin(), numbers.end(), s->number) != numbers.end()) {
+                sectors.push_back(s);
+            }
+        }
+        for (int number : numbers) {
+            for (Sector* s : sectors) {
+                if (s->number == number) {
+                    Select(s);
+                }
+            }
+        }
+        Sector* clicked = static_cast<Sector*>(SectorSelection.head->item);
+        ShowMode('S', clicked);
+        std::vector<int> before = LevelPoints();
+        RunPressed(cx, cy, clicked, there, DragSectors);
+        std::vector<int> after = LevelPoints();
+        for (size_t k = 0; k < before.size(); k += 2) {
+            if (after[k] != before[k] || after[k + 1] != before[k + 1]) {
+                moved.insert(k);
+                EXPECT_EQ(after[k] - before[k], dx);
+                EXPECT_EQ(after[k + 1] - before[k + 1], dy);
+            }
+        }
+        return moved;
+    };
+    if (!LoadFreedoom2Map01("dragging_sector_sets")) {
+        GTEST_SKIP() << "freedoom2.wad is not installed (Debian package freedoom)";
+    }
+    int sectorCount = LevelData.SectorCount;
+    for (unsigned seed : {5u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<int> numbers;
+        for (int n = 1; n <= sectorCount; n++) {
+            if (random() % 100 < 10) {
+                numbers.push_back(n);
+            }
+        }
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        ASSERT_GT(numbers.size(), 2u);
+        std::set<size_t> together = movedBy(numbers);
+        std::set<size_t> oneByOne;
+        for (int number : numbers) {
+            std::set<size_t> alone = movedBy({number});
+            oneByOne.insert(alone.begin(), alone.end());
+        }
+        EXPECT_FALSE(together.empty());
+        std::vector<size_t> onlyOne;
+        std::set_symmetric_difference(together.begin(), together.end(), oneByOne.begin(),
+                                      oneByOne.end(), std::back_inserter(onlyOne));
+        EXPECT_TRUE(onlyOne.empty())
+            << onlyOne.size() << " places moved by one way only, the first "
+            << (onlyOne.empty() ? 0 : onlyOne.front());
     }
     ObjectListClear(Selection);
     ObjectListClear(SectorSelection);

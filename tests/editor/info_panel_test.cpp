@@ -1,6 +1,7 @@
 // The info panel: each mode's layout filled from the first selected object,
 // shots of the panel per mode, the change marks and "Wide Screen".
 #include "editor/info_panel.h"
+#include "editor/wide_screen.h"
 #include "map_test_support.h"
 
 #include <cstring>

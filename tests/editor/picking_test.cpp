@@ -119,11 +119,12 @@ TEST_F(PickingTest, SectorSelectionKeepsItsLines) {
 TEST_F(PickingTest, SideSectorGoneForMissingOrSelectedSectors) {
     TwoRooms rooms = BuildTwoRooms();
     ObjectListAppend(SectorSelection, rooms.right);
-    EXPECT_TRUE(SideSectorGone(nullptr));
-    EXPECT_TRUE(SideSectorGone(rooms.lines[2]->leftSide));
-    EXPECT_FALSE(SideSectorGone(rooms.lines[2]->rightSide));
+    std::unordered_set<const void*> selected = ObjectListItemSet(SectorSelection);
+    EXPECT_TRUE(SideSectorGone(nullptr, selected));
+    EXPECT_TRUE(SideSectorGone(rooms.lines[2]->leftSide, selected));
+    EXPECT_FALSE(SideSectorGone(rooms.lines[2]->rightSide, selected));
     rooms.lines[0]->rightSide->sector = nullptr;
-    EXPECT_TRUE(SideSectorGone(rooms.lines[0]->rightSide));
+    EXPECT_TRUE(SideSectorGone(rooms.lines[0]->rightSide, selected));
 }
 
 } // namespace

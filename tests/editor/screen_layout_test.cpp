@@ -1,7 +1,9 @@
 #include "editor/screen_layout.h"
 
 #include "../ui/dialog_test_support.h"
+#include "editor/map_drawing.h"
 #include "editor/map_view.h"
+#include "editor/wide_screen.h"
 #include "editor_screen_support.h"
 #include "level/editor_pictures.h"
 #include "level/kaldo_config.h"
@@ -148,6 +150,34 @@ TEST_F(ScreenLayoutTest, FrameLeavesTheMapWindowAndDrawsButtonsTitlesAndBoxes) {
     }
 }
 
+// Pressed, a mode button shows its pressed picture (k + 4); the other
+// buttons keep their own picture in a sunken frame, the pixels a click on
+// the button gives them (the main loop sinks the frame only).
+TEST_F(ScreenLayoutTest, PressedButtonsShowTheirPressedPictureOrTheirOwn) {
+    const int pressedPictures[] = {0, 5, 6, 7, 8, 9, 10, 11};
+    for (int k = 1; k <= ToolButtonCount; k++) {
+        const Rect& r = ToolButtonRects[k];
+        // Each drawing on black, so that nothing of the one before shows.
+        auto clear = [&r]() {
+            SetGraphFillColour(BlackColour);
+            GraphBar(r.x1, r.y1, r.x2, r.y2);
+        };
+        clear();
+        DrawToolButton(k, false);
+        DrawSunkenFrameRect(r);
+        std::vector<uint8_t> clicked = ScreenImage(r.x1, r.y1, r.x2, r.y2);
+        clear();
+        DrawToolButton(k, true);
+        EXPECT_EQ(ScreenImage(r.x1 + 1, r.y1 + 1, r.x1 + IconSize, r.y1 + IconSize),
+                  ImageTable[pressedPictures[k]].image)
+            << "button " << k;
+        EXPECT_EQ(GraphGetPixel(r.x1, r.y1), DarkGreyColour) << "sunken, button " << k;
+        if (k > 4) {
+            EXPECT_EQ(ScreenImage(r.x1, r.y1, r.x2, r.y2), clicked) << "button " << k;
+        }
+    }
+}
+
 // Black pixels in a screen rectangle.
 int BlackPixels(int x1, int y1, int x2, int y2) {
     int count = 0;
@@ -250,8 +280,8 @@ TEST_F(ScreenLayoutTest, StatusTexts) {
     LineDef* sectorless = CreateLineDef(c, a, 1, 3, 0, loose, nullptr);
     LineDef* bare = CreateLineDef(c, b, 1, 1, 0, nullptr, nullptr);
     // A special no line type has shows its number.
-    LineDef* odd = CreateLineDef(a, c, 1, int16_t(ReserveUnknownLineType(13331)), 0, nullptr,
-                                 nullptr);
+    LineDef* odd =
+        CreateLineDef(a, c, 1, int16_t(ReserveUnknownLineType(13331)), 0, nullptr, nullptr);
     LineTypeTable[1].description = "-- Normal";
     LineTypeTable[2].description = "W1 Door open stay";
     LineTypeTable[3].description = "";

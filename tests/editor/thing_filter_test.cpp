@@ -1,6 +1,7 @@
 #include "editor/thing_filter.h"
 
 #include "editor/info_panel.h"
+#include "editor/thing_filter_commands.h"
 #include "map_test_support.h"
 #include "ui/panel_state.h"
 

@@ -220,6 +220,22 @@ TEST_F(SectorSearchTest, ThingsInSelectedSectorsListsEachSectorsThings) {
         found.push_back(node->item);
     }
     EXPECT_EQ(found, (std::vector<void*>{inSecond, inFirst, alsoInFirst}));
+
+    // Things spread far apart, a thing on the first room's corner and the
+    // first room selected twice: its things are listed under each entry, in
+    // thing order whatever part of the level they lie in.
+    CreateThing(-3000, 2500, 0, 1, 7);
+    CreateThing(64, 64, 0, 1, 7); // on the corner: not inside
+    Thing* lateInFirst = CreateThing(5, 60, 0, 1, 7);
+    CreateThing(3000, -2500, 0, 1, 7);
+    ObjectListAppend(SectorSelection, first.sector);
+    ThingsInSelectedSectors(things);
+    found.clear();
+    for (PtrListNode* node = things.head; node != nullptr; node = node->next) {
+        found.push_back(node->item);
+    }
+    EXPECT_EQ(found, (std::vector<void*>{inSecond, inFirst, alsoInFirst, lateInFirst, inFirst,
+                                         alsoInFirst, lateInFirst}));
     ClearPtrList(things);
 }
 

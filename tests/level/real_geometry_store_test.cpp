@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "level/line_grid.h"
 #include "tests/level/test_level.h"
 
 namespace {
@@ -114,6 +117,100 @@ TEST_F(RayTest, RayThroughAVertex) {
     EXPECT_EQ(y, 64);
     EXPECT_EQ(SectorFacingSide(inner, source, 1, box), inner);
     EXPECT_EQ(SectorFacingSide(other, source, 1, box), nullptr);
+}
+
+// Each crossing found shortens the ray to it, rounded to the map, and the
+// lines after it in list order are tested against the shortened ray: a far
+// line listed first bends the ray onto the end of a nearer line that lies
+// a fraction of a unit beside the ray as first cast. The grid must come to
+// the same line as the walk of the whole list.
+TEST_F(RayTest, AShortenedRayBendsOntoTheLinesAfterIt) {
+    LineDef* far = Line(64, -64, 96, -64);
+    LineDef* beside = Line(208, -120, 196, -108);
+    LineDef* crossed = Line(120, -92, 148, -88);
+    LineDef* source = Line(240, -116, 236, -128);
+    MapBox box{-3520, -2608, 4928, 3116};
+    // Along the list, then through the grid.
+    auto expectMeets = [&](LineDef* expected, int16_t atX, int16_t atY) {
+        for (bool grid : {false, true}) {
+            if (grid) {
+                BuildLineGrid();
+            }
+            int16_t x = 0;
+            int16_t y = 0;
+            EXPECT_EQ(NearestLineAlongRay(source, 1, box, x, y), expected) << grid;
+            EXPECT_EQ(x, atX) << grid;
+            EXPECT_EQ(y, atY) << grid;
+            FreeLineGrid();
+        }
+    };
+    expectMeets(beside, 196, -108);
+    // Listed after the nearer lines, the far line no longer bends the ray.
+    Line(64, -64, 96, -64);
+    DeleteLineDef(far);
+    expectMeets(crossed, 140, -89);
+}
+
+// Every ray of a seeded jumble of lines (lines on a coarse lattice, so rays
+// along the axes meet vertices and equal crossings, and slanted ones) meets
+// the same line at the same point through the grid as along the list.
+TEST_F(RayTest, TheGridMeetsWhatTheListWalkMeets) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    for (int k = 0; k < 600; k++) {
+        int16_t x1 = int16_t(next(40) * 64 - 1280);
+        int16_t y1 = int16_t(next(40) * 64 - 1280);
+        int16_t x2 = x1;
+        int16_t y2 = y1;
+        switch (k % 3) {
+        case 0:
+            x2 = int16_t(x1 + (next(6) + 1) * 64);
+            break;
+        case 1:
+            y2 = int16_t(y1 + (next(6) + 1) * 64);
+            break;
+        default:
+            x2 = int16_t(x1 + next(700) - 350);
+            y2 = int16_t(y1 + next(700) - 350 + 1);
+            break;
+        }
+        Line(x1, y1, x2, y2);
+    }
+    MapBox box{};
+    MapExtent(box);
+    struct Met {
+        LineDef* line;
+        int16_t x;
+        int16_t y;
+    };
+    std::vector<Met> walked;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        for (int side : {1, 2}) {
+            Met met{nullptr, 0, 0};
+            met.line = NearestLineAlongRay(line, side, box, met.x, met.y);
+            walked.push_back(met);
+        }
+    }
+    BuildLineGrid();
+    size_t k = 0;
+    int met = 0;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        for (int side : {1, 2}) {
+            int16_t x = 0;
+            int16_t y = 0;
+            LineDef* hit = NearestLineAlongRay(line, side, box, x, y);
+            const Met& expected = walked[k++];
+            ASSERT_EQ(hit, expected.line) << line->number << " side " << side;
+            EXPECT_EQ(x, expected.x) << line->number << " side " << side;
+            EXPECT_EQ(y, expected.y) << line->number << " side " << side;
+            met += hit != nullptr;
+        }
+    }
+    FreeLineGrid();
+    EXPECT_GT(met, 600); // most rays meet something
 }
 
 } // namespace

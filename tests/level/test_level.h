@@ -85,4 +85,53 @@ class LevelTest : public ::testing::Test {
     }
 };
 
+// Every record of the level with every field, records named by number: two
+// levels give the same text exactly when they hold the same records in the
+// same order. Tests that compare a batch with its one-by-one steps.
+inline std::string LevelRecordsText() {
+    auto sectorOf = [](const SideDef* side) {
+        return side == nullptr || side->sector == nullptr ? 0 : int(side->sector->number);
+    };
+    std::string out;
+    for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        out += "v" + std::to_string(v->x) + "," + std::to_string(v->y) + ";";
+    }
+    for (LineDef* l = LevelData.LineDefHead; l != nullptr; l = l->next) {
+        out += "l" + std::to_string(l->startVertex->number) + "," +
+               std::to_string(l->endVertex->number) + "," +
+               std::to_string(l->rightSide != nullptr ? l->rightSide->number : 0) + "," +
+               std::to_string(l->leftSide != nullptr ? l->leftSide->number : 0) + "," +
+               std::to_string(l->flags) + "," + std::to_string(l->typeIndex) + "," +
+               std::to_string(l->tag) + ";";
+    }
+    for (SideDef* s = LevelData.SideDefHead; s != nullptr; s = s->next) {
+        out += "s" + std::to_string(sectorOf(s)) + "," + std::to_string(s->xOffset) + "," +
+               std::to_string(s->yOffset) + "," + s->upperTexture + "," + s->lowerTexture + "," +
+               s->middleTexture + ";";
+    }
+    for (Sector* s = LevelData.SectorHead; s != nullptr; s = s->next) {
+        out += "r" + std::to_string(s->floorHeight) + "," + std::to_string(s->ceilingHeight) + "," +
+               s->floorFlat + "," + s->ceilingFlat + "," + std::to_string(s->light) + "," +
+               std::to_string(s->special) + "," + std::to_string(s->tag) + ";";
+    }
+    for (Thing* t = LevelData.ThingHead; t != nullptr; t = t->next) {
+        out += "t" + std::to_string(t->x) + "," + std::to_string(t->y) + "," +
+               std::to_string(t->angle) + "," + std::to_string(t->typeIndex) + "," +
+               std::to_string(t->flags) + ";";
+    }
+    return out;
+}
+
+// Where two record texts first differ, with some of each around it, for a
+// failure message that a person can read.
+inline std::string FirstRecordDifference(const std::string& a, const std::string& b) {
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) {
+        k++;
+    }
+    size_t from = k < 80 ? 0 : k - 80;
+    return "at " + std::to_string(k) + ": ..." + a.substr(from, 200) + "\n  against ..." +
+           b.substr(from, 200);
+}
+
 #endif

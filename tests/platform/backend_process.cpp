@@ -163,3 +163,25 @@ std::string WaitForWindowNamed(const std::string& display, const std::string& na
     }
     return "";
 }
+
+bool WindowShowsSoon(const std::string& display, const std::string& window, const std::string& shot,
+                     const std::vector<uint32_t>& expected, int width, int height, int looks,
+                     const std::function<void()>& nudge) {
+    for (int look = 0; look < looks; ++look) {
+        if (nudge) {
+            nudge();
+        }
+        SleepMs(100);
+        int status = 0;
+        RunCommand("DISPLAY=" + display + " import -window " + window + " -depth 8 ppm:" + shot,
+                   status);
+        std::vector<uint32_t> shown;
+        int shownWidth = 0;
+        int shownHeight = 0;
+        if (ReadPpm(shot, shown, shownWidth, shownHeight) && shownWidth == width &&
+            shownHeight == height && shown == expected) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ bool ReadPpm(const std::string& path, std::vector<uint32_t>& rgb, int& width, in
 // The id of the first window on the X display whose name is exactly `name`,
 // waiting up to `timeoutMs` for it; "" when none came.
 std::string WaitForWindowNamed(const std::string& display, const std::string& name, int timeoutMs);
+// True once a screenshot of the window (ImageMagick's import, into the file
+// `shot`) is `expected`, width x height pixels; it looks `looks` times, 100
+// ms apart, running `nudge` before each look when there is one.
+bool WindowShowsSoon(const std::string& display, const std::string& window, const std::string& shot,
+                     const std::vector<uint32_t>& expected, int width, int height, int looks,
+                     const std::function<void()>& nudge = {});
 // Sleeps, for the tests that wait on the outside world.
 void SleepMs(int ms);
 

@@ -50,18 +50,7 @@ class SdlWindowTest : public ::testing::Test {
     // Takes screenshots of the window until one is `expected` (5 seconds at most).
     bool ShowsSoon(const std::string& window, const std::string& shot,
                    const std::vector<uint32_t>& expected, int width, int height) {
-        for (int tries = 0; tries < 50; ++tries) {
-            X("import -window " + window + " -depth 8 ppm:" + shot);
-            std::vector<uint32_t> shown;
-            int shotWidth = 0;
-            int shotHeight = 0;
-            if (ReadPpm(shot, shown, shotWidth, shotHeight) && shotWidth == width &&
-                shotHeight == height && shown == expected) {
-                return true;
-            }
-            SleepMs(100);
-        }
-        return false;
+        return WindowShowsSoon(display, window, shot, expected, width, height, 50);
     }
 
     ChildProcess server;

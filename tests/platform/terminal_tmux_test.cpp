@@ -65,18 +65,22 @@ TEST_F(TerminalTmuxTest, FrameReadsRightAndKeysArrive) {
         << "q ends the demo and gives the terminal back";
 }
 
-TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgram) {
-    std::string command = "env KALDO_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
+TEST_F(TerminalTmuxTest, MessagesOnStderrShowAfterTheProgramOnTheShellsScreen) {
+    std::string command = "echo before the demo; env KALDO_VIDEO=terminal "
+                          "ASAN_OPTIONS=detect_leaks=0 " +
                           BackendDemoPath() + " text; echo demo-exit=$?; sleep 30";
     StartSession(command);
     ASSERT_NE(PaneShowing("╚").find("╚"), std::string::npos);
     Tmux("send-keys e");
     std::string pane = PaneShowing("demo-exit=");
     EXPECT_NE(pane.find("demo-exit=7"), std::string::npos) << pane;
-    EXPECT_NE(pane.find("demo error"), std::string::npos) << pane;
-    // The demo leaves the cursor at the top left, where the message and the
-    // shell's line then overwrite the frame's top rows; the rest stays.
-    EXPECT_NE(pane.find("╚"), std::string::npos) << "the last screen stays in the terminal";
+    std::vector<std::string> lines = PaneLines(pane);
+    ASSERT_GE(lines.size(), 3u) << pane;
+    // The demo's screen went with the alternate screen: the shell's lines
+    // are back, the message below them.
+    EXPECT_EQ(lines[0], "before the demo");
+    EXPECT_NE(lines[1].find("demo error"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("╚"), std::string::npos) << pane;
 }
 
 TEST_F(TerminalTmuxTest, APresentShowsTheScreenWhileTheProgramWorks) {

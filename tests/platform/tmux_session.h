@@ -33,9 +33,10 @@ class TmuxTest : public ::testing::Test {
         return RunCommand("tmux -S " + socket + " -f /dev/null " + arguments, status);
     }
 
-    // A detached session of 100 x 30 cells running the shell command.
-    void StartSession(const std::string& command) {
-        Tmux("new-session -d -x 100 -y 30 '" + command + "'");
+    // A detached session of columns x rows cells running the shell command.
+    void StartSession(const std::string& command, int columns = 100, int rows = 30) {
+        Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " '" +
+             command + "'");
     }
 
     // The pane's text once it shows `wanted`, or what it showed last.

@@ -5,7 +5,6 @@
 #ifndef KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 #define KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 
-#include "editor/program/editor_commands.h"
 #include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "level/kaldo_config.h"
@@ -16,6 +15,7 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "program/editor_commands.h"
 #include "program_test_support.h"
 #include "tests/level/test_level.h"
 #include "tools/level_checker.h"
@@ -52,7 +52,7 @@ inline std::vector<SeenQuestion> Seen;
 inline std::vector<std::string> Notices; // texts of the plain repair boxes, in order
 inline std::string NoticeSeen;
 inline std::string CleanupSeen;
-inline int ToolButtonPixelInBox = -1; // the corner of tool button 5 while the last plain box was up
+inline std::vector<int> ToolButtonInBox; // tool button 5's pixels while the last plain box was up
 inline IdleRoutine KeptIdleHook = nullptr;
 inline int ClickX = 0;
 inline int ClickY = 0;
@@ -66,8 +66,15 @@ inline std::vector<void*> Items(const ObjectList& list) {
     return items;
 }
 
-inline int ToolButtonCornerPixel() {
-    return GraphGetPixel(ToolButtonRects[5].x1, ToolButtonRects[5].y1);
+inline std::vector<int> ToolButtonPixels() {
+    const Rect& r = ToolButtonRects[5];
+    std::vector<int> pixels;
+    for (int y = r.y1; y <= r.y2; ++y) {
+        for (int x = r.x1; x <= r.x2; ++x) {
+            pixels.push_back(GraphGetPixel(x, y));
+        }
+    }
+    return pixels;
 }
 
 inline void AnswerCheckerIdle() {
@@ -105,7 +112,7 @@ inline void AnswerCheckerIdle() {
         CleanupSeen = LastCleanupReport;
         Notices.push_back(CleanupSeen);
     }
-    ToolButtonPixelInBox = ToolButtonCornerPixel();
+    ToolButtonInBox = ToolButtonPixels();
     StoreKeyWord(0x1C0D);
 }
 
@@ -119,7 +126,7 @@ inline void StartAnswers(std::vector<Answer> answers, Answer whenOut = Next) {
     LastCleanupReport.clear();
     NoticeSeen.clear();
     CleanupSeen.clear();
-    ToolButtonPixelInBox = -1;
+    ToolButtonInBox.clear();
     ClickPending = false;
     KeptIdleHook = IdleHook;
     SetIdleHook(AnswerCheckerIdle);
@@ -196,6 +203,21 @@ inline int16_t LineTypeWithNumber(int number) {
         }
     }
     return 0;
+}
+
+// Loads the game's tables as the game switch does.
+inline void UseGameTables(int game) {
+    Game = game == 1 ? "1" : "2";
+    LoadThingTypes();
+    LoadFlatList();
+    LoadTextureList();
+    LoadPatchList();
+}
+
+// True when the game's freedoom WAD is not installed.
+inline bool FreedoomHostWadMissing(int game) {
+    return !std::filesystem::exists(game == 1 ? "/usr/share/games/doom/freedoom1.wad"
+                                              : "/usr/share/games/doom/freedoom2.wad");
 }
 
 class CheckerProgramTest : public EditorProgramTest {

@@ -4,6 +4,7 @@
 // deleted record), clearing, stepping, goto and centring.
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
@@ -11,11 +12,16 @@
 #include "level/kaldo_config.h"
 #include "level/point_in_region.h"
 #include "level/view_state.h"
+#include "level/wad_reader.h"
 #include "program_test_support.h"
+#include "tests/drivers/made_up_levels.h"
+#include "tests/level/test_level.h"
 #include "ui/help_file.h"
 #include "ui/menus.h"
 #include "ui/panel_state.h"
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -450,3 +456,107 @@ TEST_F(EditModesTest, CentringOnASectorAndTheVertexAtAPixel) {
 }
 
 } // namespace
+
+namespace {
+
+// The level of a delete case, freshly in the store: freedoom2 MAP01 or a
+// made-up grid of rooms sharing their walls (every deleted sector has
+// selected and kept neighbours).
+bool LoadDeleteCase(bool grid) {
+    ClearAllSelections(EditMode);
+    FreeLevel();
+    ResetLevel();
+    if (grid) {
+        BuildMadeUpLevel(MadeUpGrid, 1000);
+        return true;
+    }
+    return LoadLevel("C:\\GAMES\\DOOM2\\DOOM2.WAD", "MAP01");
+}
+
+// Sector numbers, a seeded random share of the level's, in random order.
+std::vector<int> RandomSectorNumbers(unsigned seed, int share) {
+    std::mt19937 random(seed);
+    std::vector<int> numbers;
+    for (int n = 1; n <= LevelData.SectorCount; n++) {
+        if (int(random() % 100) < share) {
+            numbers.push_back(n);
+        }
+    }
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    return numbers;
+}
+
+Sector* SectorNumbered(int number) {
+    Sector* sector = LevelData.SectorHead;
+    while (sector != nullptr && sector->number != number) {
+        sector = sector->next;
+    }
+    return sector;
+}
+
+} // namespace
+
+// Lines left with no sector on either side: a one-by-one delete turns a
+// line between two deleted sectors into a wall of the second before that
+// one goes too, which the batch never does; kept without structure, such
+// lines are taken out of both results before they are compared.
+static void DropLinesWithoutSectors() {
+    std::vector<LineDef*> bare;
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        bool right = line->rightSide != nullptr && line->rightSide->sector != nullptr;
+        bool left = line->leftSide != nullptr && line->leftSide->sector != nullptr;
+        if (!right && !left) {
+            bare.push_back(line);
+        }
+    }
+    DeleteLinesAndOrphans(bare, 'S');
+}
+
+// A sector-mode delete of a random selection leaves the level exactly as
+// deleting the same sectors one at a time does, with and without structure.
+TEST_F(EditModesTest, DeletingSelectedSectorsEqualsDeletingThemOneByOne) {
+    if (!started_) {
+        return;
+    }
+    for (bool grid : {false, true}) {
+        for (bool structure : {false, true}) {
+            for (unsigned seed : {3u, 17u, 29u}) {
+                SCOPED_TRACE(std::string(grid ? "grid" : "MAP01") +
+                             (structure ? " with structure, seed " : ", seed ") +
+                             std::to_string(seed));
+                ASSERT_TRUE(LoadDeleteCase(grid));
+                SetEditMode('S');
+                std::vector<int> chosen = RandomSectorNumbers(seed, seed == 29u ? 60 : 25);
+                ASSERT_FALSE(chosen.empty());
+                std::vector<Sector*> picked;
+                for (int number : chosen) {
+                    picked.push_back(SectorNumbered(number));
+                    ObjectListAppend(SectorSelection, picked.back());
+                }
+                SelectLinesOfSelectedSectors();
+                uint16_t things = LevelData.ThingCount;
+                DeleteSelection('S', structure);
+                DropLinesWithoutSectors();
+                std::string together = LevelRecordsText();
+                EXPECT_LT(LevelData.ThingCount, things);
+                EXPECT_TRUE(SelectionsHoldOnlyLiveRecords());
+
+                ASSERT_TRUE(LoadDeleteCase(grid));
+                SetEditMode('S');
+                picked.clear();
+                for (int number : chosen) {
+                    picked.push_back(SectorNumbered(number));
+                }
+                for (Sector* sector : picked) {
+                    ObjectListAppend(SectorSelection, sector);
+                    SelectLinesOfSelectedSectors();
+                    DeleteSelection('S', structure);
+                }
+                DropLinesWithoutSectors();
+                std::string apart = LevelRecordsText();
+                EXPECT_TRUE(together == apart) << FirstRecordDifference(together, apart);
+            }
+        }
+    }
+    ClearAllSelections(EditMode);
+}

@@ -22,18 +22,9 @@ const char* const ChocolateDoom = "/usr/games/chocolate-doom";
 
 class CheckerFreedoomTest : public CheckerProgramTest {
   protected:
-    // Loads the game's tables as the game switch does.
-    void UseGame(int game) {
-        Game = game == 1 ? "1" : "2";
-        LoadThingTypes();
-        LoadFlatList();
-        LoadTextureList();
-        LoadPatchList();
-    }
-
     // Checks, fixes and saves every level; then plays them in batches.
     void CheckAll(int game, const std::vector<std::string>& levels) {
-        UseGame(game);
+        UseGameTables(game);
         std::string wadDos =
             game == 1 ? "C:\\GAMES\\DOOM\\DOOM.WAD" : "C:\\GAMES\\DOOM2\\DOOM2.WAD";
         std::string iwad = game == 1 ? "/usr/share/games/doom/freedoom1.wad"
@@ -111,7 +102,7 @@ TEST_F(CheckerFreedoomTest, DoomLevelsCheckedFixedAndPlayed) {
         }
     }
     CheckAll(1, levels);
-    UseGame(2);
+    UseGameTables(2);
 }
 
 TEST_F(CheckerFreedoomTest, DoomTwoLevelsCheckedFixedAndPlayed) {

@@ -4,6 +4,7 @@
 // view while it is up, and the exact result of the fix), the three end
 // reports, and a clean room that passes.
 #include "checker_test_support.h"
+#include "program/main_loop.h"
 
 namespace {
 
@@ -655,25 +656,44 @@ TEST_F(LevelCheckerTest, DeathmatchStartsAndExits) {
     }
 }
 
-TEST_F(LevelCheckerTest, FromTheToolsMenuTheButtonIsPressedAround) {
+// From the Tools menu the checker shows its button pressed while it runs,
+// pixel for pixel as a click on the button shows it, and raised after.
+TEST_F(LevelCheckerTest, FromTheToolsMenuTheButtonIsPressedAsAClickPressesIt) {
     if (!started_) {
         return;
     }
     CleanRoom();
     ASSERT_TRUE(CommandIsLive(CommandCheckLevel));
-    int raised = ToolButtonCornerPixel();
+    std::vector<int> raised = ToolButtonPixels();
     StartAnswers({});
     RunEditorCommand(CommandRequest{CommandCheckLevel, 1, 0}, "");
     StopAnswers();
     EXPECT_EQ(LastCheckerReport, "Everything looks ship-shape!");
-    // Sunken while the report was up, raised again after.
-    EXPECT_NE(ToolButtonPixelInBox, raised);
-    EXPECT_EQ(ToolButtonCornerPixel(), raised);
-    // From the button itself the main loop draws it.
+    std::vector<int> fromMenu = ToolButtonInBox;
+    EXPECT_NE(fromMenu, raised) << "pressed while the report was up";
+    EXPECT_EQ(ToolButtonPixels(), raised) << "raised again after";
+    // Run as the button's own command, the main loop draws it.
     StartAnswers({});
     RunEditorCommand(CommandRequest{CommandCheckLevel, 0, 0}, "");
     StopAnswers();
-    EXPECT_EQ(ToolButtonPixelInBox, raised);
+    EXPECT_EQ(ToolButtonInBox, raised);
+
+    // A click on the button, through the main loop.
+    const Rect& b = ToolButtonRects[5];
+    Script("move " + std::to_string((b.x1 + b.x2) / 2) + " " + std::to_string((b.y1 + b.y2) / 2) +
+           "\nwait 20\ndown left\nwait 20\nup left\nwait 3600000\nwait 1");
+    InputEvent event = NextEvent();
+    for (int events = 0; events < 3 && event != "MLeft"; ++events) {
+        event = NextEvent();
+    }
+    ASSERT_EQ(event, "MLeft");
+    LastCheckerReport.clear();
+    StartAnswers({});
+    HandleMainLoopEvent(event);
+    StopAnswers();
+    EXPECT_EQ(LastCheckerReport, "Everything looks ship-shape!");
+    EXPECT_EQ(ToolButtonInBox, fromMenu) << "the click's pressed button";
+    EXPECT_EQ(ToolButtonPixels(), raised);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // nothing selected does nothing.
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
-#include "editor/program/main_loop.h"
 #include "editor/screen_layout.h"
+#include "program/main_loop.h"
 #include "program_test_support.h"
 #include "ui/graph_screen.h"
 #include "ui/layout_state.h"

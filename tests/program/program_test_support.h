@@ -6,7 +6,6 @@
 #define KALDO_TESTS_PROGRAM_PROGRAM_TEST_SUPPORT_H
 
 #include "../ui/dialog_test_support.h"
-#include "editor/program/editor_startup.h"
 #include "editor/screen_layout.h"
 #include "level/level_store.h"
 #include "level/object_list.h"
@@ -14,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "program/editor_startup.h"
 #include "tests/drivers/default_setup_drive.h"
 
 #include <gtest/gtest.h>

@@ -300,7 +300,7 @@ TEST_F(CompileDataDriverTest, ExitCodesAndWhatItPrints) {
          DoomFlatList, 0, "", true},
         // The compile is complete before the box waits in vain.
         {"windows, no key", "1 'C:\\GAME\\DOOM.WAD' 'C:\\KALDO'", nullptr, DoomFlatList, 124,
-         "script ended", true},
+         "No display and no terminal", true},
         {"plain lines", "--no-windows 1 'C:\\GAME\\DOOM.WAD' 'C:\\KALDO'", nullptr, DoomFlatList, 0,
          "Finished compiling data.\n", true},
         {"windows, failed lookup", "1 'C:\\GAME\\DOOM.WAD' 'C:\\KALDO'", nullptr,

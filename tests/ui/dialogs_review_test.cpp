@@ -183,12 +183,14 @@ TEST_F(GraphicsBoxReviewTest, NestedRegionsOfOddSizes) {
     EXPECT_EQ(SavedRegionStack.size(), 0u);
 }
 
-// The pixel at the yes button's top left corner while the button is held.
+// The pixel at the yes button's top left corner while the button is held,
+// as the last idle call with the button down saw it: the first may come
+// before the box has seen the press.
 int PixelWhileHeld = -1;
 Rect HeldButton = {0, 0, 0, 0, 0};
 
 void RecordPixelWhileHeld() {
-    if (MouseButtons() != 0 && PixelWhileHeld < 0) {
+    if (MouseButtons() != 0) {
         PixelWhileHeld = GraphPixel(HeldButton.x1, HeldButton.y1);
     }
 }

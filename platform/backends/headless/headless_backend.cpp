@@ -18,6 +18,7 @@ static int64_t DoneSince = -1;   // virtual milliseconds when the script was fou
 static bool ShiftHeld = false;   // the script holds left Shift (`shift on`)
 static bool CtrlHeld = false;
 static bool AltHeld = false;
+static bool Scripted = false; // KALDO_SCRIPT named a script: its end is the run's end
 
 void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
     UseVirtualClock(true);
@@ -27,6 +28,7 @@ void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
     ClickStage = 0;
     NextStepTime = ClockMilliseconds();
     DoneSince = -1;
+    Scripted = true;
     ShiftHeld = false;
     CtrlHeld = false;
     AltHeld = false;
@@ -34,7 +36,8 @@ void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
 
 void StartHeadlessBackend(const char* scriptPath) {
     std::vector<ScriptCommand> commands;
-    if (scriptPath != nullptr && scriptPath[0] != '\0') {
+    bool scripted = scriptPath != nullptr && scriptPath[0] != '\0';
+    if (scripted) {
         std::string error;
         if (!LoadScript(scriptPath, commands, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -42,6 +45,7 @@ void StartHeadlessBackend(const char* scriptPath) {
         }
     }
     StartHeadlessScript(commands);
+    Scripted = scripted;
 }
 
 bool HeadlessScriptDone() {
@@ -158,7 +162,9 @@ void PollHeadlessBackend() {
             DoneSince = now;
         } else if (now - DoneSince >= ScriptEndGraceMs) {
             std::fflush(stdout);
-            std::fputs("script ended\n", stderr);
+            // Without a script nobody can answer: most likely started by hand
+            // where there is neither a window nor a terminal to show it.
+            std::fputs(Scripted ? "script ended\n" : NoScreenMessage, stderr);
             std::exit(124);
         }
         return;

@@ -17,6 +17,11 @@ constexpr uint32_t ScriptInputGapMs = 20;
 // done before the run ends with exit code 124.
 constexpr uint32_t ScriptEndGraceMs = 1000;
 
+// The line a headless run without a script ends with when it waits for input.
+constexpr const char* NoScreenMessage =
+    "No display and no terminal to show the screen in: KALDO_VIDEO chooses the backend "
+    "(sdl, terminal, or headless with a KALDO_SCRIPT)\n";
+
 // Switches to the virtual clock and loads the script from the host file
 // `scriptPath` (nullptr: an empty script). A script that cannot be read or has
 // a wrong line ends the program with the message and exit code 125. Called by
@@ -26,8 +31,9 @@ void StartHeadlessBackend(const char* scriptPath);
 // virtual clock.
 void StartHeadlessScript(const std::vector<ScriptCommand>& commands);
 // One millisecond of virtual time, then the next script step when it is due;
-// ends the program with "script ended" and exit code 124 once the script has
-// been done for ScriptEndGraceMs. Called by PollBackend.
+// ends the program with "script ended" (NoScreenMessage when the backend was
+// started without a script) and exit code 124 once the script has been done
+// for ScriptEndGraceMs. Called by PollBackend.
 void PollHeadlessBackend();
 // True once every command has run (or `end` was reached).
 bool HeadlessScriptDone();

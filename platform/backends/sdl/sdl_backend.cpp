@@ -35,6 +35,12 @@ static uint32_t DrawnMouseChanges = 0;
 static uint32_t WarpedPositionSets = 0;
 static int64_t LastDrawn = -1000;
 static uint16_t HostButtons = 0;
+// The driver is to take the host pointer's place: at the start, after a
+// reset, a change of video mode or the window's gaining focus, the pointer
+// may rest anywhere without a move coming to say so.
+static bool PointerToTake = true;
+static uint32_t TakenResets = 0;
+static int TakenMode = -1;
 
 // Host events held back until the keyboard's pace lets them in.
 struct PacedSdlEvent {
@@ -43,6 +49,7 @@ struct PacedSdlEvent {
 };
 static std::deque<PacedSdlEvent> PacedEvents; // in the order the host gave them
 static KeyPace SdlPace;
+static bool InWait = false; // the poll is the one of a wait for input
 
 // Drawing more often than this shows nothing more and slows the program.
 constexpr int64_t FrameMs = 10;
@@ -248,6 +255,9 @@ bool StartSdlBackend(std::string& error) {
     LastDrawn = -1000;
     HostButtons = 0;
     WarpedPositionSets = MousePositionSets;
+    PointerToTake = true;
+    TakenResets = MouseDriverResets;
+    TakenMode = VideoMode;
     return true;
 }
 
@@ -438,8 +448,12 @@ static void HandleEvent(const SDL_Event& event) {
             ReleaseAllPcKeys();
             HostButtons = 0;
             SetMouseDriverButtons(0);
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            TakeHostLocks();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   event.window.event == SDL_WINDOWEVENT_ENTER) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                TakeHostLocks();
+            }
+            PointerToTake = true;
         }
         Drawn = false;
         break;
@@ -494,16 +508,95 @@ static void HoldEvent(const SDL_Event& event, int64_t now) {
     PacedEvents.push_back({event, PaceInput(SdlPace, now, PacedKeyEvent(event))});
 }
 
-// Handles the held events that are due, in order; true when there were any.
+static bool ButtonEvent(const SDL_Event& event) {
+    return (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+           (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT);
+}
+
+// A key, a move or the close button: what the machine takes in besides the
+// buttons (the window's own events and text input are not the program's).
+static bool MachineInputEvent(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEMOTION ||
+           event.type == SDL_QUIT;
+}
+
+// Handles the held events that are due, in order, what follows a button
+// change only once the program has seen the change; true when there were any.
 static bool HandleDueEvents(int64_t now) {
+    CountPacePoll(SdlPace);
     bool handled = false;
     while (!PacedEvents.empty() && PacedEvents.front().due <= now) {
         SDL_Event event = PacedEvents.front().event;
+        bool button = ButtonEvent(event);
+        bool input = button || MachineInputEvent(event);
+        if (input && !InputMayGo(SdlPace, button, MouseDriverReads, now, InWait)) {
+            break;
+        }
         PacedEvents.pop_front();
         HandleEvent(event);
+        if (input) {
+            InputWent(SdlPace, button, MouseDriverReads, now);
+        }
         handled = true;
     }
     return handled;
+}
+
+// The size of the image the current video mode shows.
+static void ModeScreenSize(int& width, int& height) {
+    width = VideoMode == VideoModePicture ? PictureWidth : GraphWidth;
+    height = VideoMode == VideoModeText      ? TextRows * 16 // the 8x8 font at double height
+             : VideoMode == VideoModePicture ? PictureHeight
+                                             : GraphHeight;
+}
+
+// Gives the driver the place where the host pointer rests, when it rests
+// over the screen's image; a program's own placing of the cursor since (a
+// warp still to come) wins. True when the driver's position changed.
+static bool TakeHostPointer() {
+    PointerToTake = false;
+    TakenResets = MouseDriverResets;
+    TakenMode = VideoMode;
+    if (MousePositionSets != WarpedPositionSets) {
+        return false;
+    }
+    int x = 0;
+    int y = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(Window, &windowWidth, &windowHeight);
+    if (SDL_GetMouseFocus() == Window) {
+        // Kept by the window's own pointer events; the desktop's place of the
+        // pointer may be one the library read before and kept.
+        SDL_GetMouseState(&x, &y);
+    } else {
+        // Before the window has heard of the pointer (just opened under it).
+        int windowX = 0;
+        int windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(Window, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
+    if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    ModeScreenSize(width, height);
+    if (width != ScreenWidth || height != ScreenHeight) {
+        PlaceScreen(width, height); // the new mode's image is not drawn yet
+    }
+    int pixelX = 0;
+    int pixelY = 0;
+    WindowToScreenPixel(x, y, pixelX, pixelY);
+    if (pixelX < 0 || pixelY < 0 || pixelX >= width || pixelY >= height) {
+        return false;
+    }
+    int oldX = MouseDriverX;
+    int oldY = MouseDriverY;
+    MoveMouseFromWindow(x, y);
+    return MouseDriverX != oldX || MouseDriverY != oldY;
 }
 
 void PollSdlBackend() {
@@ -511,6 +604,9 @@ void PollSdlBackend() {
         return;
     }
     OpenAudioForTone();
+    if (MouseDriverResets != TakenResets || VideoMode != TakenMode) {
+        PointerToTake = true;
+    }
     if (MousePositionSets != WarpedPositionSets) {
         WarpHostPointer();
     }
@@ -534,6 +630,12 @@ void WaitSdlInput(uint32_t milliseconds) {
     if (Window == nullptr) {
         return;
     }
+    // Taken while the program waits, the pointer's place reads as a move:
+    // the cursor and what lies under it follow without the mouse moving.
+    if (PointerToTake && PacedEvents.empty() && TakeHostPointer()) {
+        PollSdlBackend();
+        return;
+    }
     DrawIfChanged();
     int64_t wait = milliseconds;
     bool undrawn =
@@ -549,5 +651,7 @@ void WaitSdlInput(uint32_t milliseconds) {
     if (wait > 0 && MousePositionSets == WarpedPositionSets) {
         SDL_WaitEventTimeout(nullptr, int(wait)); // the event stays queued for the poll
     }
+    InWait = true;
     PollSdlBackend();
+    InWait = false;
 }

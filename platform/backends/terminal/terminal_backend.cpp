@@ -1,6 +1,7 @@
 #include "platform/backends/terminal/terminal_backend.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,8 +41,16 @@ const char* Cp437ToUtf8(unsigned char c) {
 }
 
 static bool Started = false;
-static int SavedStderr = -1; // the terminal's stderr while ours goes to CapturedErrors
-static std::FILE* CapturedErrors = nullptr;
+// A standard stream sent to a file while the program has the screen, and
+// written out once the terminal is given back.
+struct CapturedStream {
+    int fd;          // terminal: STDOUT_FILENO or STDERR_FILENO
+    int saved;       // terminal: the terminal, duplicated; -1 while not captured
+    std::FILE* file; // terminal: what the program wrote meanwhile
+};
+static CapturedStream CapturedOutput = {STDOUT_FILENO, -1, nullptr};
+static CapturedStream CapturedErrors = {STDERR_FILENO, -1, nullptr};
+static int TerminalFd = STDOUT_FILENO; // where the screen is drawn: the terminal itself
 static struct termios SavedTermios;
 static std::string PendingInput;       // bytes read but not yet decoded
 static std::vector<uint16_t> Shown;    // cells as the terminal shows them; empty: nothing drawn
@@ -61,6 +70,13 @@ struct PacedTerminalInput {
 };
 static std::deque<PacedTerminalInput> PacedInput; // in the order the terminal sent it
 static KeyPace TerminalPace;
+static bool InWait = false; // the poll is the one of a wait for input
+
+// The text screen's size: a smaller terminal would wrap and scroll it.
+constexpr int NeededColumns = 80;
+constexpr int NeededRows = 25;
+// How often a terminal too small is measured again while the program waits.
+constexpr int SizeCheckMs = 100;
 
 // Redrawing faster than this gains nothing on a terminal.
 constexpr int64_t TerminalFrameMs = 10;
@@ -70,7 +86,7 @@ constexpr int64_t EscapeWaitMs = 25;
 static void WriteAll(const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        ssize_t written = write(TerminalFd, text.data() + done, text.size() - done);
         if (written <= 0) {
             return;
         }
@@ -298,6 +314,40 @@ size_t DecodeTerminalInput(const std::string& bytes, bool complete, TerminalInpu
     return length < bytes.size() ? length : bytes.size(); // no PC key for it
 }
 
+static void CaptureStream(CapturedStream& stream) {
+    stream.file = std::tmpfile();
+    if (stream.file == nullptr) {
+        return;
+    }
+    std::fflush(stream.fd == STDOUT_FILENO ? stdout : stderr);
+    stream.saved = dup(stream.fd);
+    dup2(fileno(stream.file), stream.fd);
+}
+
+// Plain calls only, as GiveTerminalBack.
+static void ReplayStream(CapturedStream& stream) {
+    if (stream.file == nullptr) {
+        return;
+    }
+    std::fflush(stream.fd == STDOUT_FILENO ? stdout : stderr);
+    if (stream.saved >= 0) {
+        dup2(stream.saved, stream.fd);
+        close(stream.saved);
+        stream.saved = -1;
+    }
+    int captured = fileno(stream.file);
+    lseek(captured, 0, SEEK_SET);
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = read(captured, buffer, sizeof buffer)) > 0) {
+        if (write(stream.fd, buffer, static_cast<size_t>(count)) != count) {
+            break;
+        }
+    }
+    std::fclose(stream.file);
+    stream.file = nullptr;
+}
+
 // A program killed from outside still gives the terminal back.
 static void GiveTerminalBack();
 
@@ -340,59 +390,38 @@ bool StartTerminalBackend(std::string& error) {
     TerminalButtons = 0;
     std::signal(SIGTERM, RestoreTerminalAndDie);
     std::signal(SIGHUP, RestoreTerminalAndDie);
-    // Alternate screen, cursor off, mouse reports with motion in the SGR form.
-    // Messages on stderr (a run-time error) would land in the middle of the
-    // screen; they are kept and shown once the terminal is given back.
+    std::signal(SIGINT, RestoreTerminalAndDie);
+    std::signal(SIGQUIT, RestoreTerminalAndDie);
+    // What the program writes on standard output and error (a start-up
+    // message, a run-time error) would land in the middle of the screen and go
+    // with the alternate screen; it is kept and shown once the terminal is
+    // given back.
+    CaptureStream(CapturedOutput);
+    TerminalFd = CapturedOutput.saved >= 0 ? CapturedOutput.saved : STDOUT_FILENO;
     if (isatty(STDERR_FILENO)) {
-        CapturedErrors = std::tmpfile();
-        if (CapturedErrors != nullptr) {
-            std::fflush(stderr);
-            SavedStderr = dup(STDERR_FILENO);
-            dup2(fileno(CapturedErrors), STDERR_FILENO);
-        }
+        CaptureStream(CapturedErrors);
     }
-    // Mouse reports with motion in the SGR form. The screen is left alone
-    // until the program draws: a program that never draws leaves the
-    // terminal as it found it.
-    WriteAll("\x1b[?1003h\x1b[?1006h");
+    // The alternate screen, so that the shell's lines are there again when
+    // the program ends, and mouse reports with motion in the SGR form.
+    WriteAll("\x1b[?1049h\x1b[?1003h\x1b[?1006h");
     return true;
 }
 
 // Gives the terminal back. Plain calls only: this also runs in a signal
-// handler. The last screen stays, as on the PC, with the cursor where the
-// program left it; a terminal the program never drew on gets only its
-// settings back.
+// handler. Leaving the alternate screen brings the shell's screen and its
+// cursor back.
 static void GiveTerminalBack() {
     if (!Started) {
         return;
     }
-    char restore[64];
-    int length = 0;
-    if (EverDrawn) {
-        length = std::snprintf(restore, sizeof restore,
-                               "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[%d;%dH",
-                               TextCursorRow + 1, TextCursorColumn + 1);
-    } else {
-        length = std::snprintf(restore, sizeof restore, "\x1b[?1006l\x1b[?1003l");
-    }
-    ssize_t written = write(STDOUT_FILENO, restore, static_cast<size_t>(length));
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
-    if (CapturedErrors != nullptr) {
-        std::fflush(stderr);
-        dup2(SavedStderr, STDERR_FILENO);
-        close(SavedStderr);
-        SavedStderr = -1;
-        int captured = fileno(CapturedErrors);
-        lseek(captured, 0, SEEK_SET);
-        char buffer[512];
-        ssize_t count = 0;
-        while ((count = read(captured, buffer, sizeof buffer)) > 0) {
-            written = write(STDERR_FILENO, buffer, static_cast<size_t>(count));
-        }
-        std::fclose(CapturedErrors);
-        CapturedErrors = nullptr;
-    }
+    static const char restore[] = "\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[?1049l";
+    size_t length = sizeof restore - 1;
+    ssize_t written = write(TerminalFd, restore, length);
     (void)written;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
+    ReplayStream(CapturedOutput);
+    ReplayStream(CapturedErrors);
+    TerminalFd = STDOUT_FILENO;
     Started = false;
 }
 
@@ -481,6 +510,70 @@ static void PresentTextScreen() {
     Shown = cells;
 }
 
+static bool ReadTerminal(int waitMs) {
+    struct pollfd watch = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&watch, 1, waitMs) <= 0 || !(watch.revents & POLLIN)) {
+        return false;
+    }
+    char buffer[256];
+    ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
+        return false;
+    }
+    PendingInput.append(buffer, static_cast<size_t>(count));
+    return true;
+}
+
+// The terminal's size in cells; false when it does not say.
+static bool TerminalSize(int& columns, int& rows) {
+    struct winsize size = {};
+    if (ioctl(TerminalFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return false;
+    }
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+static bool TerminalLargeEnough() {
+    int columns = 0;
+    int rows = 0;
+    return !TerminalSize(columns, rows) || (columns >= NeededColumns && rows >= NeededRows);
+}
+
+// The text screen would wrap and scroll in a terminal smaller than itself:
+// one line says what size is needed, and the program waits for it there.
+// Ctrl-C ends the program meanwhile; other keys wait for it in order.
+static void WaitForLargeTerminal() {
+    int shownColumns = -1;
+    int shownRows = -1;
+    int columns = 0;
+    int rows = 0;
+    while (TerminalSize(columns, rows) && (columns < NeededColumns || rows < NeededRows)) {
+        if (columns != shownColumns || rows != shownRows) {
+            std::string message = "Make the terminal " + std::to_string(NeededColumns) + "x" +
+                                  std::to_string(NeededRows) + " or larger (now " +
+                                  std::to_string(columns) + "x" + std::to_string(rows) +
+                                  "); Ctrl-C ends";
+            if (static_cast<int>(message.size()) > columns) {
+                message.resize(static_cast<size_t>(columns));
+            }
+            WriteAll("\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1H" + message);
+            shownColumns = columns;
+            shownRows = rows;
+        }
+        size_t before = PendingInput.size();
+        if (ReadTerminal(SizeCheckMs) && PendingInput.find('\x03', before) != std::string::npos) {
+            RestoreTerminalAndDie(SIGINT);
+        }
+    }
+    if (shownColumns >= 0) {
+        // The message goes; everything is drawn again.
+        WriteAll("\x1b[0m\x1b[2J");
+        Shown.clear();
+    }
+}
+
 // Draws what changed, at most once a frame unless `now` says otherwise.
 static void PresentIfChanged(int64_t now, bool anyTime = false) {
     if (!EverDrawn && VideoChangeCount == StartVideoChanges) {
@@ -492,6 +585,7 @@ static void PresentIfChanged(int64_t now, bool anyTime = false) {
     if (!changed || (!anyTime && now - LastPresent < TerminalFrameMs)) {
         return;
     }
+    WaitForLargeTerminal();
     if (!EverDrawn || textMode != ShownTextMode) {
         // The first drawing clears the whole terminal, beyond the 80 x 25 cells too.
         WriteAll("\x1b[?25l\x1b[0m\x1b[2J");
@@ -518,20 +612,6 @@ static void ApplyMouse(const TerminalInput& input) {
     }
     TerminalButtons = input.pressed ? (TerminalButtons | bit) : (TerminalButtons & ~bit);
     SetMouseDriverButtons(TerminalButtons);
-}
-
-static bool ReadTerminal(int waitMs) {
-    struct pollfd watch = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&watch, 1, waitMs) <= 0 || !(watch.revents & POLLIN)) {
-        return false;
-    }
-    char buffer[256];
-    ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (count <= 0) {
-        return false;
-    }
-    PendingInput.append(buffer, static_cast<size_t>(count));
-    return true;
 }
 
 void PresentTerminalBackend() {
@@ -567,9 +647,16 @@ void PollTerminalBackend() {
             PacedInput.push_back({input, PaceInput(TerminalPace, now, input.isKey)});
         }
     }
-    // A paste arrives in one read: its keys go in one at a time.
+    // A paste arrives in one read: its keys go in one at a time. A press,
+    // its release and the moves after them in one read go in one after the
+    // other, each seen.
+    CountPacePoll(TerminalPace);
     while (!PacedInput.empty() && PacedInput.front().due <= now) {
         TerminalInput input = PacedInput.front().input;
+        bool button = input.isMouse && (input.button == 0 || input.button == 2);
+        if (!InputMayGo(TerminalPace, button, MouseDriverReads, now, InWait)) {
+            break;
+        }
         PacedInput.pop_front();
         got = true;
         if (input.isKey) {
@@ -577,6 +664,7 @@ void PollTerminalBackend() {
         } else {
             ApplyMouse(input);
         }
+        InputWent(TerminalPace, button, MouseDriverReads, now);
     }
     if (got) {
         PresentIfChanged(ClockMilliseconds());
@@ -584,7 +672,7 @@ void PollTerminalBackend() {
 }
 
 void CloseTerminalBackend() {
-    if (Started) {
+    if (Started && TerminalLargeEnough()) {
         // The screen as the program left it, even inside the frame time.
         PresentIfChanged(ClockMilliseconds(), true);
     }
@@ -614,5 +702,7 @@ void WaitTerminalInput(uint32_t milliseconds) {
         struct pollfd watch = {STDIN_FILENO, POLLIN, 0};
         poll(&watch, 1, int(wait));
     }
+    InWait = true;
     PollTerminalBackend();
+    InWait = false;
 }

@@ -1,4 +1,4 @@
-#include "editor/program/editor_startup.h"
+#include "program/editor_startup.h"
 
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
@@ -9,8 +9,6 @@
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
-#include "editor/program/main_loop.h"
-#include "editor/program/menu_tree.h"
 #include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
@@ -37,6 +35,9 @@
 #include "platform/graphics.h"
 #include "platform/run_time.h"
 #include "platform/sound_unit.h"
+#include "program/installed_games.h"
+#include "program/main_loop.h"
+#include "program/menu_tree.h"
 #include "tools/polygon_engine.h"
 #include "tools/polygon_tool.h"
 #include "tools/sector_view.h"
@@ -55,11 +56,6 @@
 #include "ui/text_screen.h"
 
 #include <cstdio>
-
-bool DoomDataCompiled = false;
-bool Doom2DataCompiled = false;
-bool DoomIwadPresent = false;
-bool Doom2IwadPresent = false;
 
 // When the title picture went up; the picture stays two seconds.
 static int32_t CoverShownAt = 0;
@@ -109,10 +105,7 @@ void InitEditorUnits() {
     InitPicking();
     InitThingFilter();
     InitMainLoop();
-    DoomDataCompiled = false;
-    Doom2DataCompiled = false;
-    DoomIwadPresent = false;
-    Doom2IwadPresent = false;
+    InitInstalledGames();
     CoverShownAt = 0;
     MissingWadDirectory.clear();
 }
@@ -132,13 +125,6 @@ static void EndForSetup(const std::string& reason, const std::string& quitFile) 
     std::fflush(stdout);
     CreateEmptyFile(quitFile);
     DosExit(1);
-}
-
-// The three index files of a game in the KALDO path, each tested only when
-// the one before exists.
-static bool GameDataCompiled(const char* flats, const char* textures, const char* patches) {
-    return FileExists(KaldoPathFile(flats)) && FileExists(KaldoPathFile(textures)) &&
-           FileExists(KaldoPathFile(patches));
 }
 
 // The title picture needs all the bytes it is drawn from; a missing or short
@@ -351,10 +337,7 @@ void StartUp() {
         EndForSetup("KALDO.INI not found.", "kdquit.bat");
     }
     LoadIni();
-    DoomDataCompiled = GameDataCompiled("flats.dat", "texts.dat", "patches.dat");
-    Doom2DataCompiled = GameDataCompiled("flats2.dat", "texts2.dat", "patches2.dat");
-    DoomIwadPresent = FileExists(GameMainWadPath(1));
-    Doom2IwadPresent = FileExists(GameMainWadPath(2));
+    FindInstalledGames();
     if (Game == "2" && DoomDataCompiled && !Doom2DataCompiled) {
         Game = "1";
         CurrentFileName = "UNTITLED.WAD";

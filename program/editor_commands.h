@@ -4,8 +4,8 @@
 // command a key or choice means (with the conditions each row gives);
 // RunEditorCommand carries it out, or, for a command whose work is not in
 // the program yet, gives the error tone and does nothing.
-#ifndef KALDO_EDITOR_PROGRAM_EDITOR_COMMANDS_H
-#define KALDO_EDITOR_PROGRAM_EDITOR_COMMANDS_H
+#ifndef KALDO_PROGRAM_EDITOR_COMMANDS_H
+#define KALDO_PROGRAM_EDITOR_COMMANDS_H
 
 #include <string>
 

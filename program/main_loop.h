@@ -3,10 +3,10 @@
 // matched against the command keys (those of every mode first, then the
 // current mode's), the first match run through the command table; it ends
 // once QuitRequested is set.
-#ifndef KALDO_EDITOR_PROGRAM_MAIN_LOOP_H
-#define KALDO_EDITOR_PROGRAM_MAIN_LOOP_H
+#ifndef KALDO_PROGRAM_MAIN_LOOP_H
+#define KALDO_PROGRAM_MAIN_LOOP_H
 
-#include "editor/program/editor_commands.h"
+#include "program/editor_commands.h"
 #include "ui/input_events.h"
 
 #include <cstdint>

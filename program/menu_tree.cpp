@@ -1,12 +1,12 @@
-#include "editor/program/menu_tree.h"
+#include "program/menu_tree.h"
 
 #include "editor/menu_ids.h"
-#include "editor/program/editor_startup.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
 #include "level/kaldo_ini.h"
 #include "level/object_list.h"
 #include "level/view_state.h"
+#include "program/installed_games.h"
 #include "ui/layout_state.h"
 #include "ui/menus.h"
 

@@ -1,5 +1,4 @@
 // kaldo: the level editor.
-#include "editor/program/editor_startup.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -9,6 +8,7 @@
 #include "platform/run_time.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "program/editor_startup.h"
 
 int main(int argc, char** argv) {
     InitRunTime();

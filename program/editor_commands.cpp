@@ -1,4 +1,4 @@
-#include "editor/program/editor_commands.h"
+#include "program/editor_commands.h"
 
 #include "editor/clipboard.h"
 #include "editor/creation_modes.h"
@@ -19,6 +19,8 @@
 #include "editor/selection_ops.h"
 #include "editor/small_dialogs.h"
 #include "editor/thing_filter.h"
+#include "editor/thing_filter_commands.h"
+#include "editor/wide_screen.h"
 #include "level/kaldo_ini.h"
 #include "level/level_store.h"
 #include "level/object_list.h"

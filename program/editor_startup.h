@@ -3,14 +3,8 @@
 // every data file and puts the user back where they were (the last file, or
 // the working level after a hand-over to the game), and the shutdown that
 // writes KALDO.INI and the view file.
-#ifndef KALDO_EDITOR_PROGRAM_EDITOR_STARTUP_H
-#define KALDO_EDITOR_PROGRAM_EDITOR_STARTUP_H
-
-extern bool
-    DoomDataCompiled; // editor_startup: flats.dat, texts.dat and patches.dat in the KALDO path
-extern bool Doom2DataCompiled; // editor_startup: the same for the "2" index files
-extern bool DoomIwadPresent;   // editor_startup: DoomPath holds doom.wad
-extern bool Doom2IwadPresent;  // editor_startup: Doom2Path holds doom2.wad
+#ifndef KALDO_PROGRAM_EDITOR_STARTUP_H
+#define KALDO_PROGRAM_EDITOR_STARTUP_H
 
 // The whole program after the platform is up: InitEditorUnits, StartUp, the
 // main loop, ShutDown; the exit code (0; StartUp ends the program with 1 by

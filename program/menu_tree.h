@@ -1,10 +1,10 @@
 // The editor's menu bar: the tree of titles, menus, submenus and items that
 // is built once at start-up (its ids go into MenuIds), and the dispatch that
 // turns a menu choice into a command.
-#ifndef KALDO_EDITOR_PROGRAM_MENU_TREE_H
-#define KALDO_EDITOR_PROGRAM_MENU_TREE_H
+#ifndef KALDO_PROGRAM_MENU_TREE_H
+#define KALDO_PROGRAM_MENU_TREE_H
 
-#include "editor/program/editor_commands.h"
+#include "program/editor_commands.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,140 @@
+#include "level/line_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The grid: cells by row then column; cellStart[k] ... cellStart[k + 1] - 1
+// index cellLines for cell k.
+static bool GridBuilt = false;
+static uint16_t GridLineCount = 0;
+static int GridOriginX = 0;
+static int GridOriginY = 0;
+static int GridCell = 64;
+static int GridColumns = 0;
+static int GridRows = 0;
+static std::vector<uint32_t> CellStart;
+static std::vector<LineDef*> CellLines;
+static std::vector<uint8_t> LineMarks; // by line number: 1 while gathered
+static std::vector<MapBox> LineBoxes;  // by line number
+
+void FreeLineGrid() {
+    GridBuilt = false;
+    GridLineCount = 0;
+    GridColumns = 0;
+    GridRows = 0;
+    CellStart.clear();
+    CellStart.shrink_to_fit();
+    CellLines.clear();
+    CellLines.shrink_to_fit();
+    LineMarks.clear();
+    LineMarks.shrink_to_fit();
+    LineBoxes.clear();
+    LineBoxes.shrink_to_fit();
+}
+
+bool LineGridReady() {
+    return GridBuilt && GridLineCount == LevelData.LineDefCount;
+}
+
+int LineGridCellSize() {
+    return GridCell;
+}
+
+int LineGridColumn(double x) {
+    double column = std::floor((x - GridOriginX) / GridCell);
+    return int(std::clamp(column, 0.0, double(GridColumns - 1)));
+}
+
+int LineGridRow(double y) {
+    double row = std::floor((y - GridOriginY) / GridCell);
+    return int(std::clamp(row, 0.0, double(GridRows - 1)));
+}
+
+// Calls visit(cell) for every cell the line's box touches.
+template <typename Visit> static void ForCellsOfLine(const LineDef* line, Visit visit) {
+    int c1 = LineGridColumn(std::min(line->startVertex->x, line->endVertex->x));
+    int c2 = LineGridColumn(std::max(line->startVertex->x, line->endVertex->x));
+    int r1 = LineGridRow(std::min(line->startVertex->y, line->endVertex->y));
+    int r2 = LineGridRow(std::max(line->startVertex->y, line->endVertex->y));
+    for (int r = r1; r <= r2; r++) {
+        for (int c = c1; c <= c2; c++) {
+            visit(size_t(r) * size_t(GridColumns) + size_t(c));
+        }
+    }
+}
+
+void BuildLineGrid() {
+    FreeLineGrid();
+    GridBuilt = true;
+    GridLineCount = LevelData.LineDefCount;
+    LineMarks.assign(size_t(LevelData.LineDefCount) + 1, 0);
+    LineBoxes.assign(size_t(LevelData.LineDefCount) + 1, MapBox{});
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        LineBox(line, LineBoxes[size_t(uint16_t(line->number))]);
+        for (const Vertex* v : {line->startVertex, line->endVertex}) {
+            if (first) {
+                minX = maxX = v->x;
+                minY = maxY = v->y;
+                first = false;
+            }
+            minX = std::min<int>(minX, v->x);
+            maxX = std::max<int>(maxX, v->x);
+            minY = std::min<int>(minY, v->y);
+            maxY = std::max<int>(maxY, v->y);
+        }
+    }
+    // About one cell a line, but cells no smaller than 64 units and no more
+    // than 1024 to a side.
+    double width = double(maxX - minX) + 1;
+    double height = double(maxY - minY) + 1;
+    double lines = std::max<double>(1, LevelData.LineDefCount);
+    int side = int(std::ceil(std::sqrt(width * height / lines)));
+    side = std::max(side, 64);
+    side = std::max(side, int(std::ceil(std::max(width, height) / 1024)));
+    GridCell = side;
+    GridOriginX = minX;
+    GridOriginY = minY;
+    GridColumns = int(width / side) + 1;
+    GridRows = int(height / side) + 1;
+    size_t cells = size_t(GridColumns) * size_t(GridRows);
+    CellStart.assign(cells + 1, 0);
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        ForCellsOfLine(line, [](size_t cell) { CellStart[cell + 1]++; });
+    }
+    for (size_t k = 0; k < cells; k++) {
+        CellStart[k + 1] += CellStart[k];
+    }
+    CellLines.resize(CellStart[cells]);
+    std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        ForCellsOfLine(line, [&](size_t cell) { CellLines[fill[cell]++] = line; });
+    }
+}
+
+void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines) {
+    for (int r = std::max(r1, 0); r <= std::min(r2, GridRows - 1); r++) {
+        for (int c = std::max(c1, 0); c <= std::min(c2, GridColumns - 1); c++) {
+            size_t cell = size_t(r) * size_t(GridColumns) + size_t(c);
+            for (uint32_t k = CellStart[cell]; k < CellStart[cell + 1]; k++) {
+                LineDef* line = CellLines[k];
+                uint8_t& mark = LineMarks[size_t(uint16_t(line->number))];
+                if (mark == 0) {
+                    mark = 1;
+                    lines.push_back(line);
+                }
+            }
+        }
+    }
+}
+
+void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
+    for (const LineDef* line : lines) {
+        LineMarks[size_t(uint16_t(line->number))] = 0;
+    }
+}
+
+const MapBox& GridLineBox(const LineDef* line) {
+    return LineBoxes[size_t(uint16_t(line->number))];
+}

@@ -1,0 +1,37 @@
+// A grid of square cells over the level's lines, for searches that would
+// otherwise test every line of the level for every question: each line is
+// listed in every cell its box touches. It is built for a run of searches
+// over a level that does not change meanwhile (the level checker's closed-
+// sector step) and freed after; while it is built, NearestLineAlongRay and
+// SectorFacingSide look up their lines here. A grid whose line count no
+// longer matches the level is never used.
+#ifndef KALDO_LEVEL_LINE_GRID_H
+#define KALDO_LEVEL_LINE_GRID_H
+
+#include <cstdint>
+#include <vector>
+
+#include "level/level_store.h"
+#include "level/real_geometry.h"
+
+// Indexes every line of the level (a grid built before is replaced).
+void BuildLineGrid();
+// Frees the grid; the searches walk the whole line list again.
+void FreeLineGrid();
+// True when a grid is built and the level still has the line count it was built on.
+bool LineGridReady();
+
+// The side of a cell in map units, and the column and row of a map
+// coordinate, clamped to the grid; only while LineGridReady.
+int LineGridCellSize();
+int LineGridColumn(double x);
+int LineGridRow(double y);
+// Appends to lines every line listed in the cells of columns c1 ... c2 and
+// rows r1 ... r2 that is not marked yet, and marks it; ClearLineGridMarks
+// unmarks the lines the caller gathered. Only while LineGridReady.
+void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
+void ClearLineGridMarks(const std::vector<LineDef*>& lines);
+// The LineBox of a line, kept with the grid; only while LineGridReady.
+const MapBox& GridLineBox(const LineDef* line);
+
+#endif
