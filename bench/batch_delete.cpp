@@ -11,6 +11,7 @@
 
 #include "bench/bench_floor.h"
 #include "bench/freedoom_drive.h"
+#include "editor/level_files.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"
 #include "level/map_queries.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/level_files.h"
 #include "level/level_store.h"
 #include "level/wad_reader.h"
 #include "platform/dos.h"

@@ -6,6 +6,7 @@
 
 #include "bench/editor_drive.h"
 #include "editor/edit_modes.h"
+#include "editor/level_files.h"
 #include "editor/screen_layout.h"
 #include "level/level_store.h"
 #include "level/object_list.h"

@@ -16,6 +16,7 @@
 #include "editor/dragging.h"
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/picking.h"

@@ -9,6 +9,7 @@
 
 #include "bench/bench_floor.h"
 #include "bench/freedoom_drive.h"
+#include "editor/level_files.h"
 #include "level/level_store.h"
 #include "level/lump_buffer.h"
 #include "level/save_cleanup.h"

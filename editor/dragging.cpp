@@ -15,11 +15,11 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
 #include "ui/panel_state.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 #include <unordered_set>

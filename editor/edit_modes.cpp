@@ -15,13 +15,13 @@
 #include "level/ptr_list.h"
 #include "level/real_geometry.h"
 #include "level/view_state.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
 #include "ui/menus.h"
 #include "ui/message_boxes.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,10 @@
 #include "editor/exit_and_run.h"
 
 #include "editor/file_commands.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
@@ -13,15 +15,15 @@
 #include "level/type_tables.h"
 #include "level/view_file.h"
 #include "level/wad_writer.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
-#include "ui/file_util.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 // The exit question over a saved background; true for the yes button.
 static bool AskExit(const std::string& text, const std::string& yesLabel) {
@@ -228,7 +230,7 @@ void RunInDoom() {
     }
     // What the clean-up removes is gone from the level that comes back from
     // the game too, so it counts as an unsaved change.
-    CleanBeforeGame(EditMode);
+    CleanBeforeGameAndMark(EditMode);
     bool modified = LevelModified;
     if (!SaveLevelWad(KaldoPathFile("kdtmp.wad"), false, EditMode)) {
         ShowSaveError();

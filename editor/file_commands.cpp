@@ -1,10 +1,12 @@
 #include "editor/file_commands.h"
 
 #include "editor/edit_modes.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "editor/thing_filter.h"
 #include "editor/wad_contents.h"
 #include "level/kaldo_config.h"
@@ -19,11 +21,12 @@
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
 #include "platform/run_time.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/file_selector.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
@@ -31,7 +34,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 std::string FileCommandBox;
 
@@ -308,13 +310,7 @@ static int RunLevelGrid() {
                       "     This file contains " + IntToText(MapsInFile) + " levels.     ", 140,
                       false, x1, y1, x2, y2);
     HideMouse();
-    int choice = PickerFirstChoice();
-    for (int column = 1; column <= 4; column++) {
-        for (int row = 1; row <= PickerRows(); row++) {
-            int cell = column * 10 + row;
-            DrawPickerCell(x1, y1, cell, cell == choice);
-        }
-    }
+    int choice = DrawPickerGrid(x1, y1);
     Rect open;
     Rect cancel;
     SetGraphColour(BlackColour);

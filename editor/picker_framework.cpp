@@ -10,15 +10,15 @@
 #include "level/object_list.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/message_boxes.h"
 #include "ui/panel_state.h"
 #include "ui/picture_screen.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <cstring>

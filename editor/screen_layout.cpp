@@ -4,8 +4,8 @@
 #include "level/level_store.h"
 #include "level/type_tables.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 

@@ -13,10 +13,10 @@
 #include "level/view_state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,10 +13,10 @@
 #include "level/preferences.h"
 #include "level/real_geometry.h"
 #include "level/save_cleanup.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 

@@ -16,6 +16,7 @@
 #include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/view_state.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -23,7 +24,6 @@
 #include "ui/mouse_unit.h"
 #include "ui/panel_state.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cstdint>
 #include <vector>
@@ -231,7 +231,7 @@ void JoinSelectedLines() {
         ForgetRecord(vertex, EditMode);
         DeleteVertex(vertex);
     }
-    FixZeroLengthLines(false, EditMode);
+    FixZeroLengthLines(EditMode);
     MarkLevelModified();
     ObjectListClear(Selection);
     HideMouse();

@@ -2,11 +2,13 @@
 
 #include "editor/map_drawing.h"
 #include "editor/screen_layout.h"
+#include "editor/settings_writes.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"
 #include "level/preferences.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -14,7 +16,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 #include "editor/screen_layout.h"
 #include "level/object_list.h"
 #include "level/type_tables.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 ThingFilterSettings ThingFilter;
 const char* const ThingFlagNames[ThingFilterCriteria + 1] = {

@@ -2,7 +2,7 @@
 
 #include "level/wad_reader.h"
 #include "platform/dos.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 #include <cstdint>
 

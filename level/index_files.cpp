@@ -2,8 +2,8 @@
 
 #include "level/kaldo_ini.h"
 #include "level/settings_files.h"
-#include "ui/file_util.h"
-#include "ui/sound_unit.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 
 static std::string GameFileName(const std::string& stem) {
     if (Game == "1") {

@@ -5,8 +5,8 @@
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "level/view_state.h"
-#include "ui/file_util.h"
-#include "ui/sound_unit.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 
 uint8_t DefaultGridSize = 0;
 uint8_t DefaultSnapSize = 0;

@@ -3,8 +3,8 @@
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "platform/dos.h"
-#include "ui/file_util.h"
-#include "ui/sound_unit.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 
 std::string Game = "1";
 std::string DoomVersion = "1.666+";

@@ -1,7 +1,7 @@
 #include "level/level_presence.h"
 
 #include "level/kaldo_ini.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 bool MapsPresentDoom[5][10] = {};
 bool MapsPresentDoom2[33] = {};

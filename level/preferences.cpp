@@ -2,7 +2,7 @@
 
 #include "level/kaldo_ini.h"
 #include "level/settings_files.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 PreferenceRecord Preferences = {};
 
@@ -31,7 +31,7 @@ void LoadPreferences() {
     }
 }
 
-bool SavePreferences() {
+uint16_t TrySavePreferences() {
     std::vector<uint8_t> bytes(Preferences.switches, Preferences.switches + PreferenceRecordSize);
-    return WriteFileReplacingOrSay(KaldoPathFile("KALDO.PRF"), bytes);
+    return TryWriteFileReplacing(KaldoPathFile("KALDO.PRF"), bytes);
 }

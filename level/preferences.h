@@ -34,9 +34,8 @@ void InitPreferences();
 void LoadPreferences();
 
 // Writes Preferences as KALDO.PRF through a temporary file, so a failed write
-// leaves the old file whole. True when written; a failed write shows the
-// "File Error" box and gives false, and the editor goes on. The preferences
-// dialog.
-bool SavePreferences();
+// leaves the old file whole: 0, or the write's DOS error. The editor's
+// SavePreferences, which says so in a box.
+uint16_t TrySavePreferences();
 
 #endif

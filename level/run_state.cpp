@@ -4,7 +4,7 @@
 #include "level/level_presence.h"
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 bool NoMonsters = false;
 
@@ -12,7 +12,7 @@ void InitRunState() {
     NoMonsters = false;
 }
 
-bool SaveRunState() {
+uint16_t TrySaveRunState() {
     std::vector<std::string> lines;
     if (Game == "1") {
         for (int episode = 1; episode <= 4; episode++) {
@@ -30,7 +30,7 @@ bool SaveRunState() {
         }
     }
     lines.push_back(NoMonsters ? "Monsters=OFF;" : "Monsters=ON;");
-    return WriteSettingsFileOrSay(KaldoPathFile("runtemp.dat"), lines);
+    return TryWriteSettingsFile(KaldoPathFile("runtemp.dat"), lines);
 }
 
 // Marks the level a "Present=" value names, when it is one of the current game's.

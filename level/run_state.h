@@ -3,6 +3,8 @@
 #ifndef KALDO_LEVEL_RUN_STATE_H
 #define KALDO_LEVEL_RUN_STATE_H
 
+#include <cstdint>
+
 // Monsters off for the play command (Run WAD Options); off at start-up.
 extern bool NoMonsters;
 
@@ -11,10 +13,9 @@ void InitRunState();
 
 // Writes runtemp.dat: a "Present=" line per level of the current game's
 // presence table in increasing order, then "Monsters=ON;" or "Monsters=OFF;".
-// True when written; a failed write shows the "File Error" box and gives
-// false, the old file left whole, and the editor goes on (the play command
-// then stays in the editor). Before play.
-bool SaveRunState();
+// 0 when written, else the write's DOS error with the old file left whole.
+// The editor's SaveRunState, which says so in a box, before play.
+uint16_t TrySaveRunState();
 
 // Reads runtemp.dat after the return from the game: ClearMapPresence, then
 // each "PRESENT" naming a level of the current game marks it and counts it in

@@ -7,17 +7,7 @@
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"
 #include "level/object_list.h"
-#include "ui/graph_screen.h"
-#include "ui/help_file.h"
-#include "ui/message_boxes.h"
-#include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
-
-std::string LastCleanupReport;
-
-void InitSaveCleanup() {
-    LastCleanupReport.clear();
-}
+#include "platform/sound_unit.h"
 
 // The parked list that shares its nodes with Selection in this edit mode;
 // nullptr in sector mode (every list owns its nodes) and without a mode.
@@ -171,19 +161,6 @@ static void MergeLineEndIntoStart(Vertex* start, Vertex* end, char editMode) {
     ClearPtrList(pair);
 }
 
-// The checker's report box of a repair, over the busy cursor the checker shows.
-static void ShowRepairReport(const std::string& helpTopic, const std::string& text,
-                             const std::string& button) {
-    LastCleanupReport = text;
-    PushHelpTopic(helpTopic);
-    RequestBackgroundSave();
-    SetNormalCursor();
-    ShowMessageBox("Line Error", text, button);
-    SetBusyCursor();
-    RestoreBackground();
-    PopHelpTopic();
-}
-
 bool LineSideKind(const LineDef* line, int& kind) {
     bool right = RightSideHasSector(line);
     bool left = LeftSideHasSector(line);
@@ -226,7 +203,7 @@ bool DeleteSectorlessLines(char editMode) {
     return !doomed.empty();
 }
 
-bool FixZeroLengthLines(bool report, char editMode) {
+bool FixZeroLengthLines(char editMode) {
     int fixed = 0;
     LineDef* line = LevelData.LineDefHead;
     while (line != nullptr) {
@@ -243,11 +220,7 @@ bool FixZeroLengthLines(bool report, char editMode) {
         fixed++;
         line = LevelData.LineDefHead;
     }
-    if (fixed > 0 && report) {
-        ShowRepairReport(
-            "bshort", "I deleted some lines that started|and ended at the same position.", "Good");
-    }
-    return true;
+    return fixed > 0;
 }
 
 bool FlipLeftOnlyLine(LineDef* line) {
@@ -269,18 +242,13 @@ static int FlipLeftOnlyLinesCounted() {
     return flipped;
 }
 
-bool FixLeftOnlyLines(bool report) {
-    int flipped = FlipLeftOnlyLinesCounted();
-    if (flipped > 0 && report) {
-        ShowRepairReport("brside", "I flipped one-sided lines that|only used the LEFT side.",
-                         "Hey, thanks!");
-    }
-    return true;
+bool FixLeftOnlyLines() {
+    return FlipLeftOnlyLinesCounted() > 0;
 }
 
 void CleanBeforeSave(char editMode) {
     DropSectorlessSides();
-    FixZeroLengthLines(false, editMode);
+    FixZeroLengthLines(editMode);
 }
 
 bool CleanBeforeGame(char editMode) {
@@ -291,10 +259,6 @@ bool CleanBeforeGame(char editMode) {
     CleanBeforeSave(editMode);
     changed = changed ||
               records != LevelData.SideDefCount + LevelData.LineDefCount + LevelData.VertexCount;
-    if (changed) {
-        // The level on screen now differs from the user's file.
-        MarkLevelModified();
-    }
     return changed;
 }
 

@@ -2,8 +2,8 @@
 // playable: sides without a sector, lines without any sector, zero-length
 // lines and lines whose only sectored side is the left one, and the
 // normalising of one line's sides and flags after a creation tool built it.
-// The WAD writer runs the silent ones before every save; the level checker
-// runs two of them with their report on.
+// The WAD writer runs them before every save; the level checker runs two of
+// them with the editor's report boxes (editor/repair_reports).
 //
 // Every routine that deletes takes each record it deletes out of Selection,
 // SectorSelection and the three parked selections first, so no selection
@@ -21,13 +21,6 @@
 // Line flag bits the repairs set and clear.
 constexpr uint16_t LineFlagImpassable = 1;
 constexpr uint16_t LineFlagTwoSided = 4;
-
-// The text of the last report box a repair showed (empty when none since
-// InitSaveCleanup); the checker's tests read it.
-extern std::string LastCleanupReport;
-
-// Full reset: LastCleanupReport empty. Start-up and tests.
-void InitSaveCleanup();
 
 // Takes a record that is about to be deleted out of Selection,
 // SectorSelection and the parked selections (the active mode's parked list
@@ -61,29 +54,26 @@ bool DeleteSectorlessLines(char editMode);
 
 // Removes the lines of zero length: a line from a vertex to itself goes with
 // the sectors only it bordered; two distinct vertices at one place are
-// merged into the line's start. With report, a "Line Error" box says so when
-// any went. Always true. The writer, the checker, the line join.
-bool FixZeroLengthLines(bool report, char editMode);
+// merged into the line's start. True when any went. The writer, the line
+// join, and the checker through the editor's report of it.
+bool FixZeroLengthLines(char editMode);
 
-// Turns round every line whose only sectored side is the left one. With
-// report, a "Line Error" box says so when any was. Always true. The play
-// command and the checker.
-bool FixLeftOnlyLines(bool report);
+// Turns round every line whose only sectored side is the left one. True when
+// any was. The play command, and the checker through the editor's report.
+bool FixLeftOnlyLines();
 
 // Turns the line round (ends and sides swapped) when its only sectored side
 // is the left one: the game needs a one-sided line's side on the right.
 // True when it did. FixLeftOnlyLines, and sector definition for its lines.
 bool FlipLeftOnlyLine(LineDef* line);
 
-// DropSectorlessSides, then FixZeroLengthLines without report. The writer,
-// before every save.
+// DropSectorlessSides, then FixZeroLengthLines. The editor's save, before
+// every write.
 void CleanBeforeSave(char editMode);
 
 // The clean-up before a node build or a play: DeleteSectorlessLines,
-// FixLeftOnlyLines without report, then CleanBeforeSave. When it removed or
-// changed anything the level is marked modified (it now differs from the
-// user's file) and the result is true. The writer for a node build, the
-// play command.
+// FixLeftOnlyLines, then CleanBeforeSave. True when it removed or changed
+// anything. The editor's CleanBeforeGameAndMark, for a node build and a play.
 bool CleanBeforeGame(char editMode);
 
 // Normalises one line's side orientation, two-sided and impassable flags and

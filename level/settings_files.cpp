@@ -2,10 +2,9 @@
 
 #include "level/settings_lines.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/run_time.h"
-#include "ui/file_util.h"
-#include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 std::string JoinDosPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) {
@@ -195,21 +194,6 @@ void WriteSettingsFile(const std::string& path, const std::vector<std::string>& 
 
 uint16_t TryWriteSettingsFile(const std::string& path, const std::vector<std::string>& lines) {
     return TryWriteFileReplacing(path, CrLfBytes(lines));
-}
-
-bool WriteFileReplacingOrSay(const std::string& path, const std::vector<uint8_t>& bytes) {
-    uint16_t code = TryWriteFileReplacing(path, bytes);
-    if (code == DosOk) {
-        return true;
-    }
-    ReportError("File Error",
-                "The file:|" + path + "|could not be written (DOS error " + IntToText(code) + ").",
-                " OK ");
-    return false;
-}
-
-bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::string>& lines) {
-    return WriteFileReplacingOrSay(path, CrLfBytes(lines));
 }
 
 void CreateEmptyFile(const std::string& path) {

@@ -50,18 +50,11 @@ void WriteSettingsFile(const std::string& path, const std::vector<std::string>& 
 
 // As WriteFileReplacing, but a failure is returned instead of ending the
 // program: 0, or the DOS error code with the old file left whole and the
-// temporary file removed. Setup and the writers below.
+// temporary file removed. Setup, the editor's settings writes and the writers below.
 uint16_t TryWriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The lines, each ended by CR LF, as TryWriteFileReplacing writes bytes.
 uint16_t TryWriteSettingsFile(const std::string& path, const std::vector<std::string>& lines);
-
-// The editor's settings writes while a level may be unsaved (KALDO.PRF, the
-// view file, runtemp.dat): TryWriteFileReplacing, and on a failure the "File
-// Error" box ("The file:|path|could not be written (DOS error n).") with the
-// screen put back; false then, and the editor goes on.
-bool WriteFileReplacingOrSay(const std::string& path, const std::vector<uint8_t>& bytes);
-bool WriteSettingsFileOrSay(const std::string& path, const std::vector<std::string>& lines);
 
 // Puts an empty file at path as WriteFileReplacing does (never emptied in
 // place, so a link leading off the drive empties nothing out there). An

@@ -1,5 +1,5 @@
 #include "level/settings_lines.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 const std::string ColourNames = "BLACK         "
                                 "DARK BLUE     "

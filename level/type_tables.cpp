@@ -6,8 +6,8 @@
 #include "level/level_store.h"
 #include "platform/keyboard.h"
 #include "platform/run_time.h"
+#include "platform/sound_unit.h"
 #include "platform/video.h"
-#include "ui/sound_unit.h"
 
 const char* const UnknownThingTypeName = "Unknown thing";
 

@@ -6,9 +6,8 @@
 #include "level/level_presence.h"
 #include "level/settings_files.h"
 #include "level/view_state.h"
-#include "ui/file_util.h"
-#include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 
 std::string ExtraFiles;
 
@@ -108,18 +107,8 @@ uint16_t TryWriteInf(const std::string& wadPath) {
     return TryWriteSettingsFile(InfFileName(wadPath), InfLines());
 }
 
-bool WriteInf(const std::string& wadPath) {
-    if (IsUntitled(wadPath)) {
-        return true;
-    }
-    if (InfKeptUnread(wadPath)) {
-        ReportError("File Error",
-                    "The file:|" + InfFileName(wadPath) +
-                        "|holds lines that could not be|read; it is left as it was.",
-                    " OK ");
-        return true;
-    }
-    return WriteSettingsFileOrSay(InfFileName(wadPath), InfLines());
+bool InfLeftUnwritten(const std::string& wadPath) {
+    return !IsUntitled(wadPath) && InfKeptUnread(wadPath);
 }
 
 static bool IsNameCharacter(char c) {
@@ -287,16 +276,16 @@ bool ReadInf(const std::string& wadPath) {
     return true;
 }
 
-bool CopyInf(const std::string& oldWadPath, const std::string& newWadPath) {
+uint16_t TryCopyInf(const std::string& oldWadPath, const std::string& newWadPath) {
     std::string oldUpper = oldWadPath;
     std::string newUpper = newWadPath;
     UpperCaseText(oldUpper);
     UpperCaseText(newUpper);
     std::string oldInf = InfFileName(oldWadPath);
     if (oldUpper == newUpper || !FileExists(oldInf)) {
-        return true;
+        return 0;
     }
-    return WriteFileReplacingOrSay(InfFileName(newWadPath), ReadWholeFile(oldInf));
+    return TryWriteFileReplacing(InfFileName(newWadPath), ReadWholeFile(oldInf));
 }
 
 std::string ExtraFileLocation(const std::string& word, const std::string& wadPath) {

@@ -5,6 +5,7 @@
 #ifndef KALDO_LEVEL_VIEW_FILE_H
 #define KALDO_LEVEL_VIEW_FILE_H
 
+#include <cstdint>
 #include <string>
 
 #include "level/settings_lines.h"
@@ -23,16 +24,15 @@ std::string InfFileName(const std::string& wadPath);
 // Writes the view file of wadPath from the current view, grid, snap,
 // ExtraFiles (one AddFile line per file), CurrentLevelName and place marks,
 // through a temporary file so a failed write leaves the old file whole; does
-// nothing for "UNTITLED.WAD". True when written (or nothing to write); a
-// failed write shows the "File Error" box and gives false, and the editor
-// goes on. A view file that InfKeptUnread is not written: a "File Error"
-// box says it is left as it was, and the result is true. Leaving a file
-// while the editor runs.
-bool WriteInf(const std::string& wadPath);
-// As WriteInf without the box: 0 or the DOS error code, the old file whole;
-// 0 and nothing written when InfKeptUnread. Shutdown, where the screen that
-// a box needs is gone.
+// nothing for "UNTITLED.WAD". 0 when written (or nothing to write), else the
+// DOS error code with the old file whole; 0 and nothing written when
+// InfKeptUnread. The editor's WriteInf, which says so in a box, and shutdown,
+// where the screen that a box needs is gone.
 uint16_t TryWriteInf(const std::string& wadPath);
+// True when TryWriteInf leaves the view file of wadPath alone because it
+// holds lines that could not be read (InfKeptUnread; never for "UNTITLED.WAD",
+// which has no view file). The editor's WriteInf says so in a box.
+bool InfLeftUnwritten(const std::string& wadPath);
 // True when ReadInf found a line in the view file of wadPath that is no
 // settings line (SettingsLinesReadable) since InitViewFile: the file is
 // never written over then.
@@ -51,9 +51,9 @@ bool ReadInf(const std::string& wadPath);
 // Copies the old WAD's view file byte for byte onto the new WAD's, replacing
 // any file there, when it exists and the WAD paths differ in more than letter
 // case. A read error ends the program with the run time's error; a failed
-// write shows the "File Error" box and gives false (true otherwise), the
-// new WAD's old view file left whole. Save as.
-bool CopyInf(const std::string& oldWadPath, const std::string& newWadPath);
+// write gives its DOS error (0 otherwise), the new WAD's old view file left
+// whole. The editor's CopyInf, which says so in a box, for save as.
+uint16_t TryCopyInf(const std::string& oldWadPath, const std::string& newWadPath);
 
 // Marks all ten place marks as not in use. Start-up, new level, open.
 void ClearPlaceMarks();

@@ -10,21 +10,10 @@
 #include "level/map_queries.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
-#include "platform/graphics.h"
-#include "ui/file_util.h"
-#include "ui/graph_screen.h"
-#include "ui/input_events.h"
-#include "ui/message_boxes.h"
-#include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 
 const char* const MapLumpNames[5] = {"THINGS", "SECTORS", "SIDEDEFS", "VERTEXES", "LINEDEFS"};
-
-std::string WadReaderMessage;
-
-void InitWadReader() {
-    WadReaderMessage.clear();
-}
 
 // Lump kinds, as LumpKind numbers them.
 enum { KindThings = 1, KindSectors, KindSideDefs, KindVertexes, KindLineDefs };
@@ -51,30 +40,6 @@ bool IsLevelMarkerName(const std::string& name) {
         return cut[0] == 'E' && IsDigit(cut[1]) && cut[2] == 'M' && IsDigit(cut[3]);
     }
     return cut.size() == 5 && cut.compare(0, 3, "MAP") == 0 && IsDigit(cut[3]) && IsDigit(cut[4]);
-}
-
-// The busy mouse cursor while the file is read, the normal one for a box.
-static void ShowReaderCursor(bool busy) {
-    if (busy) {
-        SetBusyCursor();
-    } else {
-        SetNormalCursor();
-    }
-}
-
-// A message box of the reader with its one button, left on the screen for
-// the caller's redraw, over the normal cursor (the box may come while the
-// busy one shows). WadReaderMessage keeps the text for the test driver.
-static void ShowReaderBox(const std::string& title, const std::string& text,
-                          const std::string& button) {
-    WadReaderMessage = text;
-    ShowReaderCursor(false);
-    ShowMessageBox(title, text, button);
-}
-
-// The "File Error" box about the file.
-static void ShowFileError(const std::string& fileName, const std::string& reason) {
-    ShowReaderBox("File Error", "The file:|" + fileName + "|" + reason, " OK ");
 }
 
 // ---- The level picker's grid ----
@@ -169,87 +134,9 @@ bool PickerChoiceAt(int x1, int y1, int x, int y, int& choice) {
     return true;
 }
 
-void DrawPickerCell(int x1, int y1, int cell, bool chosen) {
-    int column = cell / 10;
-    int row = cell % 10;
-    int left = Game == "1" ? 20 : 12;
-    int x = x1 + left + 65 * (column - 1);
-    int y = y1 + 55 + 12 * (row - 1);
-    bool present = PickerLevelPresent(cell);
-    if (present) {
-        DrawRadioButton(int16_t(x), int16_t(y), chosen);
-    }
-    SetGraphTextStyle(DefaultFont, 1);
-    SetGraphColour(present ? 15 : 8);
-    GraphText(x + 14, y + 2, PickerLevelName(cell));
-}
-
-void MovePickerChoice(int x1, int y1, int& choice, int cell) {
-    if (cell == choice) {
-        return;
-    }
-    HideMouse();
-    DrawPickerCell(x1, y1, choice, false);
-    DrawPickerCell(x1, y1, cell, true);
-    ShowMouse();
-    choice = cell;
-}
-
-// The user's choice among the file's levels in the "File Load" window: the
-// space bar steps through the present levels, a click picks one, ENTER or
-// "Load Level" takes it. There is no cancel; the window stays for the
-// caller's redraw.
-static int RunLevelPicker() {
-    HideMouse();
-    SetGraphTextStyle(DefaultFont, 1);
-    uint16_t x1 = 0;
-    uint16_t y1 = 0;
-    uint16_t x2 = 0;
-    uint16_t y2 = 0;
-    DrawMessageWindow("File Load",
-                      "     This file contains " + IntToText(MapsInFile) + " levels.     ", 140,
-                      false, x1, y1, x2, y2);
-    HideMouse();
-    int choice = PickerFirstChoice();
-    for (int column = 1; column <= 4; column++) {
-        for (int row = 1; row <= PickerRows(); row++) {
-            int cell = column * 10 + row;
-            DrawPickerCell(x1, y1, cell, cell == choice);
-        }
-    }
-    int width = GlyphTextWidth("Load Level") + 16;
-    int left = (x1 + x2) / 2 - width / 2;
-    Rect button;
-    MakeRect(button, uint16_t(left), uint16_t(y2 - 30), uint16_t(left + width), uint16_t(y2 - 10));
-    DrawRaisedFrameRect(button);
-    SetGraphColour(0);
-    DrawGlyphText(int16_t(button.x1 + 8), int16_t(button.y1 + 5), "Load Level");
-    ShowMouse();
-    while (true) {
-        InputEvent event = NextEvent();
-        if (event == " ") {
-            MovePickerChoice(x1, y1, choice, PickerNextChoice(choice));
-        } else if (event == "ENTER") {
-            return choice;
-        } else if (event == "MLeft" && MouseInRect(button)) {
-            HideMouse();
-            DrawSunkenFrameRect(button);
-            ShowMouse();
-            WaitButtonsReleased();
-            HideMouse();
-            DrawRaisedFrameRect(button);
-            ShowMouse();
-            return choice;
-        } else if (event == "MLeft") {
-            uint16_t x = 0;
-            uint16_t y = 0;
-            MousePosition(x, y);
-            int cell = 0;
-            if (PickerChoiceAt(x1, y1, x, y, cell)) {
-                MovePickerChoice(x1, y1, choice, cell);
-            }
-        }
-    }
+void PickerCellCorner(int x1, int y1, int cell, int& x, int& y) {
+    x = x1 + (Game == "1" ? 20 : 12) + 65 * (cell / 10 - 1);
+    y = y1 + 55 + 12 * (cell % 10 - 1);
 }
 
 // ---- Reading ----
@@ -381,10 +268,10 @@ static std::string CheckLevel(int16_t file, const MapLump lumps[6], CheckedLevel
     return "";
 }
 
-// The line type index of a special, with the "New Line Type!" box for one
-// that no loaded entry has: such a special keeps its number under an
-// unknown-special entry, so a save writes it back unchanged.
-static int16_t LineTypeOfSpecial(int16_t special) {
+// The line type index of a special, noting one that no loaded entry has in
+// newLineTypes: such a special keeps its number under an unknown-special
+// entry, so a save writes it back unchanged.
+static int16_t LineTypeOfSpecial(int16_t special, std::vector<NewLineType>& newLineTypes) {
     if (special == 0 || special == -1) {
         return 1;
     }
@@ -393,12 +280,7 @@ static int16_t LineTypeOfSpecial(int16_t special) {
             return int16_t(i);
         }
     }
-    ShowReaderCursor(false);
-    WadReaderMessage = "Line " + IntToText(LevelData.LineDefCount + 1) + " has a type number|(" +
-                       IntToText(special) +
-                       ") I've never seen before!|I'll keep its number as it is.";
-    ReportError("New Line Type!", WadReaderMessage, " How interesting. ");
-    ShowReaderCursor(true);
+    newLineTypes.push_back(NewLineType{int32_t(LevelData.LineDefCount) + 1, special});
     int unknown = ReserveUnknownLineType(special);
     if (unknown != 0) {
         return int16_t(unknown);
@@ -406,9 +288,11 @@ static int16_t LineTypeOfSpecial(int16_t special) {
     return int16_t(LineTypeCount > 0 ? LineTypeCount : 1); // every unknown entry in use
 }
 
-// Makes the records of a checked level. False (the level store emptied
-// again) only when a thing type cannot be given an index.
-static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
+// Makes the records of a checked level, noting the lines of unknown types.
+// False (the level store emptied again) only when a thing type cannot be
+// given an index.
+static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices,
+                      std::vector<NewLineType>& newLineTypes) {
     for (LumpBuffer& lump : level.lumps) {
         BufferSeek(lump, 0); // the check left the cursors anywhere
     }
@@ -488,7 +372,7 @@ static bool MakeLevel(CheckedLevel& level, bool keepUnusedVertices) {
         int16_t tag = GetWord(lines);
         GetWord(lines);
         GetWord(lines);
-        int16_t typeIndex = LineTypeOfSpecial(special);
+        int16_t typeIndex = LineTypeOfSpecial(special, newLineTypes);
         SideDef* right = sideOf(level.rightSides[i]);
         SideDef* left = sideOf(level.leftSides[i]);
         CreateLineDef(start, end, flags, typeIndex, tag, right, left);
@@ -602,23 +486,85 @@ static int32_t MarkerOf(const std::string& levelName) {
     return Doom2Markers[(name[3] - '0') * 10 + (name[4] - '0')];
 }
 
-// The "could not be read" box of a DOS error.
-static void ShowReadError(const std::string& fileName, uint16_t error) {
-    ShowFileError(fileName, "could not be read (DOS error " + IntToText(error) + ").");
+// The "could not be read" fault of a DOS error.
+static std::string ReadFault(uint16_t error) {
+    return "could not be read (DOS error " + IntToText(error) + ").";
 }
 
-// Reads the chosen level from an open file through its directory. False
-// after its "File Error" box.
-static bool ReadChosenLevel(const std::string& fileName, int32_t fileSize,
-                            ReaderDirectory& directory, int32_t marker) {
+// The directory of the open file, no block of it read yet.
+static ReaderDirectory DirectoryOf(const LevelFile& file) {
+    return ReaderDirectory{file.handle, file.directoryOffset, file.directoryCount, -1, {}};
+}
+
+std::string OpenLevelFile(const std::string& fileName, LevelFile& file) {
+    file = LevelFile{DosNoHandle, 0, 0, 0, ""};
+    if (!FileExists(fileName)) {
+        return "does not exist.";
+    }
+    uint16_t error = DosOpenFile(fileName, DosOpenRead, &file.handle);
+    if (error != 0) {
+        file.handle = DosNoHandle;
+        return "could not be opened (DOS error " + IntToText(error) + ").";
+    }
+    return "";
+}
+
+std::string FindFileLevels(LevelFile& file) {
+    int32_t fileSize = 0;
+    uint16_t error = DosFileSize(file.handle, &fileSize);
+    LumpBuffer header{};
+    if (error == 0) {
+        error = fileSize < 12 ? uint16_t(DosReadFault) : LoadLump(file.handle, 0, 12, header);
+    }
+    if (error != 0) {
+        if (fileSize < 12 && error == DosReadFault) {
+            return "is too short to be a WAD file.";
+        }
+        return ReadFault(error);
+    }
+    file.size = fileSize;
+    BufferSeek(header, 4);
+    BufferGetLong(header, file.directoryCount);
+    BufferGetLong(header, file.directoryOffset);
+    BufferFree(header);
+    ClearMapPresence();
+    if (file.directoryCount < 0 || file.directoryOffset < 0 ||
+        int64_t(file.directoryOffset) + int64_t(file.directoryCount) * 16 > int64_t(fileSize)) {
+        file.directoryCount = 0; // nothing of it is read
+        return "has a directory that lies outside the file.";
+    }
+    ReaderDirectory directory = DirectoryOf(file);
+    error = ScanForLevels(directory, file.lastFound);
+    BufferFree(directory.block);
+    if (error != 0) {
+        return ReadFault(error);
+    }
+    return "";
+}
+
+std::string LevelToRead(const LevelFile& file, const std::string& wantedName) {
+    std::string name;
+    if (CanonicalLevelName(wantedName, name) && MarkerOf(name) >= 0) {
+        return name;
+    }
+    return MapsInFile == 1 ? file.lastFound : "";
+}
+
+bool FileHoldsLevel(const std::string& levelName) {
+    return MarkerOf(levelName) >= 0;
+}
+
+std::string ReadFileLevel(LevelFile& file, const std::string& levelName, bool keepUnusedVertices,
+                          std::vector<NewLineType>& newLineTypes) {
+    ReaderDirectory directory = DirectoryOf(file);
     MapLump lumps[6] = {};
     int kindsFound = 0;
     ReaderDirectoryEntry entry;
-    for (int32_t k = marker + 1; k < directory.count && kindsFound < 5; k++) {
+    for (int32_t k = MarkerOf(levelName) + 1; k < directory.count && kindsFound < 5; k++) {
         uint16_t error = ReadDirectoryEntry(directory, k, entry);
         if (error != 0) {
-            ShowReadError(fileName, error);
-            return false;
+            BufferFree(directory.block);
+            return ReadFault(error);
         }
         if (IsLevelMarkerName(entry.name)) {
             break;
@@ -633,117 +579,35 @@ static bool ReadChosenLevel(const std::string& fileName, int32_t fileSize,
         lumps[kind] = MapLump{entry.offset, entry.size, true};
     }
     BufferFree(directory.block); // the lumps need the memory more
-    directory.first = -1;
     for (int kind = 1; kind <= 5; kind++) {
         const MapLump& lump = lumps[kind];
         std::string what = "has a " + std::string(MapLumpNames[kind - 1]) + " lump";
-        if (lump.offset < 0 || lump.size < 0 || int64_t(lump.offset) + lump.size > fileSize) {
-            ShowFileError(fileName, what + "|that lies outside the file.");
-            return false;
+        if (lump.offset < 0 || lump.size < 0 || int64_t(lump.offset) + lump.size > file.size) {
+            return what + "|that lies outside the file.";
         }
         if (uint32_t(lump.size) % RecordSizes[kind] != 0) {
-            ShowFileError(fileName, what + "|that does not hold whole records.");
-            return false;
+            return what + "|that does not hold whole records.";
         }
     }
     CheckedLevel level{};
-    std::string reason = CheckLevel(directory.file, lumps, level);
+    std::string reason = CheckLevel(file.handle, lumps, level);
     if (!reason.empty()) {
         FreeCheckedLevel(level);
-        ShowFileError(fileName, reason);
-        return false;
+        return reason;
     }
-    bool shift = ShiftPressed() != 0;
-    bool made = MakeLevel(level, shift);
+    bool made = MakeLevel(level, keepUnusedVertices, newLineTypes);
     FreeCheckedLevel(level);
     if (!made) {
         FreeLevel();
         ResetLevel();
-        ShowFileError(fileName, "has more kinds of unknown things|than the editor can hold.");
-        return false;
+        return "has more kinds of unknown things|than the editor can hold.";
     }
-    return true;
+    return "";
 }
 
-// Steps 2 to 13 on the open file.
-static bool ReadLevelFile(const std::string& fileName, int16_t file, const std::string& wanted) {
-    int32_t fileSize = 0;
-    uint16_t error = DosFileSize(file, &fileSize);
-    LumpBuffer header{};
-    if (error == 0) {
-        error = fileSize < 12 ? uint16_t(DosReadFault) : LoadLump(file, 0, 12, header);
+void CloseLevelFile(LevelFile& file) {
+    if (file.handle != DosNoHandle) {
+        DosCloseFile(file.handle);
     }
-    if (error != 0) {
-        if (fileSize < 12 && error == DosReadFault) {
-            ShowFileError(fileName, "is too short to be a WAD file.");
-        } else {
-            ShowReadError(fileName, error);
-        }
-        return false;
-    }
-    ReaderDirectory directory{file, 0, 0, -1, {}};
-    BufferSeek(header, 4);
-    BufferGetLong(header, directory.count);
-    BufferGetLong(header, directory.offset);
-    BufferFree(header);
-    ClearMapPresence();
-    if (directory.count < 0 || directory.offset < 0 ||
-        int64_t(directory.offset) + int64_t(directory.count) * 16 > int64_t(fileSize)) {
-        ShowFileError(fileName, "has a directory that lies outside the file.");
-        return false;
-    }
-    std::string lastFound;
-    error = ScanForLevels(directory, lastFound);
-    BufferFree(directory.block);
-    directory.first = -1;
-    if (error != 0) {
-        ShowReadError(fileName, error);
-        return false;
-    }
-    ShowReaderCursor(false);
-
-    std::string wantedName;
-    int32_t marker = -1;
-    if (CanonicalLevelName(wanted, wantedName)) {
-        marker = MarkerOf(wantedName);
-    }
-    if (marker >= 0) {
-        CurrentLevelName = wantedName;
-    } else if (MapsInFile >= 2) {
-        CurrentLevelName = PickerLevelName(RunLevelPicker());
-        marker = MarkerOf(CurrentLevelName);
-    } else if (MapsInFile == 1) {
-        CurrentLevelName = lastFound;
-        marker = MarkerOf(lastFound);
-    }
-    if (marker < 0) {
-        ShowReaderBox("File Error",
-                      Game == "1" ? "That is not a valid Doom map file!"
-                                  : "That is not a valid Doom ][ map file!",
-                      " OK ");
-        return false;
-    }
-    ShowReaderCursor(true);
-    bool read = ReadChosenLevel(fileName, fileSize, directory, marker);
-    BufferFree(directory.block);
-    return read;
-}
-
-bool LoadLevel(const std::string& fileName, const std::string& wantedName) {
-    WadReaderMessage.clear();
-    if (!FileExists(fileName)) {
-        ShowReaderBox("File Error", "The file:|" + fileName + "|does not exist.", " OK ");
-        return false;
-    }
-    int16_t file = DosNoHandle;
-    uint16_t error = DosOpenFile(fileName, DosOpenRead, &file);
-    if (error != 0) {
-        ShowFileError(fileName, "could not be opened (DOS error " + IntToText(error) + ").");
-        return false;
-    }
-    ShowReaderCursor(true);
-    bool read = ReadLevelFile(fileName, file, wantedName);
-    DosCloseFile(file);
-    ShowReaderCursor(false);
-    return read;
+    file.handle = DosNoHandle;
 }

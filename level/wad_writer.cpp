@@ -7,29 +7,15 @@
 #include "level/level_store.h"
 #include "level/lump_buffer.h"
 #include "level/map_queries.h"
-#include "level/save_cleanup.h"
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "platform/dos.h"
-#include "ui/graph_screen.h"
-#include "ui/message_boxes.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 bool QuitRequested = false;
-std::string WadWriterMessage;
 
 void InitWadWriter() {
     QuitRequested = false;
-    WadWriterMessage.clear();
-}
-
-// The busy mouse cursor while the file is written.
-static void ShowWriterCursor(bool busy) {
-    if (busy) {
-        SetBusyCursor();
-    } else {
-        SetNormalCursor();
-    }
 }
 
 static bool IsBatchWordChar(char c) {
@@ -230,29 +216,15 @@ static bool WriteLevelFile(const std::string& fileName) {
     return false;
 }
 
-bool SaveLevelWad(const std::string& fileName, bool buildNodes, char editMode) {
-    if (buildNodes) {
-        CleanBeforeGame(editMode);
-    } else {
-        CleanBeforeSave(editMode);
-    }
-    ShowWriterCursor(true);
+bool WriteLevelWad(const std::string& fileName, bool buildNodes, bool& handedOver) {
+    handedOver = false;
     bool saved = WriteLevelFile(fileName);
     std::string line;
-    bool handedOver = false;
     if (saved && buildNodes && NodeBuildLine(CurrentFileName, KaldoPath, line)) {
         WriteFileReplacing(KaldoPathFile("kdquit.bat"),
                            std::vector<uint8_t>(line.begin(), line.end()));
         QuitRequested = true;
         handedOver = true;
-    }
-    ShowWriterCursor(false);
-    if (saved && buildNodes && !handedOver) {
-        // The file is saved and kept; only the hand-over cannot be made.
-        WadWriterMessage = "The level was saved, but its nodes|cannot be built: the path of the|"
-                           "file or of KALDO holds a character|that the node builder's batch|"
-                           "line cannot carry.";
-        ReportError("Build Nodes", WadWriterMessage, " OK ");
     }
     return saved;
 }

@@ -25,6 +25,7 @@
 #include "level/level_store.h"
 #include "level/object_list.h"
 #include "level/view_state.h"
+#include "platform/sound_unit.h"
 #include "tools/corridor_door.h"
 #include "tools/lengthen.h"
 #include "tools/level_checker.h"
@@ -40,7 +41,6 @@
 #include "ui/menus.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 
 // In the order of EditorCommand. A command becomes live here once the
 // program can carry it out (its case in RunEditorCommand below).

@@ -3,11 +3,13 @@
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
 #include "editor/picture_previews.h"
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
 #include "level/copy_buffers.h"
@@ -21,7 +23,6 @@
 #include "level/preferences.h"
 #include "level/real_geometry.h"
 #include "level/run_state.h"
-#include "level/save_cleanup.h"
 #include "level/settings_files.h"
 #include "level/type_tables.h"
 #include "level/view_file.h"
@@ -30,8 +31,10 @@
 #include "level/wad_writer.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
 #include "platform/run_time.h"
+#include "platform/sound_unit.h"
 #include "program/installed_games.h"
 #include "program/main_loop.h"
 #include "program/menu_tree.h"
@@ -39,7 +42,6 @@
 #include "tools/polygon_tool.h"
 #include "tools/sector_view.h"
 #include "ui/dialog_controls.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
@@ -50,7 +52,6 @@
 #include "ui/panel_state.h"
 #include "ui/picture_screen.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 #include "ui/text_dialogs.h"
 #include "ui/text_screen.h"
 
@@ -93,9 +94,9 @@ void InitEditorUnits() {
     InitEditorPictures();
     InitViewFile();
     InitRunState();
-    InitWadReader();
+    InitLevelFiles();
     InitWadWriter();
-    InitSaveCleanup();
+    InitRepairReports();
     InitLayoutState();
     InitScreenLayout();
     InitGraphScreen();

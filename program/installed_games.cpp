@@ -1,7 +1,7 @@
 #include "program/installed_games.h"
 
 #include "level/kaldo_ini.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 bool DoomDataCompiled = false;
 bool Doom2DataCompiled = false;

@@ -9,6 +9,7 @@
 #include "level/object_list.h"
 #include "level/view_state.h"
 #include "level/wad_writer.h"
+#include "platform/sound_unit.h"
 #include "program/menu_tree.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
@@ -16,7 +17,6 @@
 #include "ui/menus.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cstring>
 

@@ -3,11 +3,11 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/run_time.h"
+#include "platform/sound_unit.h"
 #include "setup/drive_tests.h"
 #include "setup/text_popup_menu.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 int EntryCount = 0;

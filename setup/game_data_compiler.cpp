@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/run_time.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 #include "ui/text_dialogs.h"
 
 std::vector<LumpNameEntry> LumpNameTable;

@@ -1,8 +1,8 @@
 #include "setup/text_popup_menu.h"
 
 #include "platform/console.h"
+#include "platform/sound_unit.h"
 #include "ui/input_events.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 TextMenuState TextMenu = {};

@@ -7,6 +7,7 @@
 #include "level/preferences.h"
 #include "level/real_geometry.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
@@ -14,7 +15,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 #include <cstdio>

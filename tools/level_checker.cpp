@@ -8,6 +8,7 @@
 #include "editor/info_panel.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "level/kaldo_ini.h"
 #include "level/line_grid.h"
@@ -405,10 +406,10 @@ static bool RunCheckerSteps() {
         return false;
     }
     LastCleanupReport.clear();
-    FixZeroLengthLines(true, EditMode);
+    FixZeroLengthLinesAndSay(EditMode);
     NoteRepair(7);
     LastCleanupReport.clear();
-    FixLeftOnlyLines(true);
+    FixLeftOnlyLinesAndSay();
     NoteRepair(8);
     FixTwoSidedFlags(true);
     return CheckMissingMiddle() && CheckRightUpperMissing() && CheckRightLowerMissing() &&

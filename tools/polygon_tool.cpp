@@ -13,16 +13,16 @@
 #include "level/preferences.h"
 #include "level/ptr_list.h"
 #include "level/real_geometry.h"
+#include "level/save_cleanup.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
-#include "level/save_cleanup.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
 #include "ui/layout_state.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,6 +11,7 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "tools/lengthen.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -19,7 +20,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "level/map_queries.h"
 #include "level/object_list.h"
 #include "level/real_geometry.h"
+#include "platform/sound_unit.h"
 #include "tools/corridor_door.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -15,7 +16,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,6 +12,7 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
@@ -20,7 +21,6 @@
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <string>

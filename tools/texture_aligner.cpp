@@ -9,12 +9,12 @@
 #include "level/object_list.h"
 #include "level/ptr_list.h"
 #include "level/type_tables.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <cmath>

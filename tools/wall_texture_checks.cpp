@@ -10,8 +10,8 @@
 #include "level/preferences.h"
 #include "level/save_cleanup.h"
 #include "level/type_tables.h"
+#include "platform/sound_unit.h"
 #include "tools/checker_questions.h"
-#include "ui/sound_unit.h"
 
 // The six wall parts of a line that the steps look at.
 enum WallPart { RightUpper, RightLower, RightMiddle, LeftUpper, LeftLower, LeftMiddle };

@@ -2,13 +2,13 @@
 
 #include "level/type_tables.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/help_file.h"
 #include "ui/help_viewer.h"
 #include "ui/input_events.h"
 #include "ui/panel_state.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 #include <algorithm>

@@ -2,15 +2,15 @@
 
 #include "level/editor_pictures.h"
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/dialog_controls.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/message_boxes.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "level/view_state.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "platform/sound_unit.h"
 #include "ui/layout_state.h"
-#include "ui/sound_unit.h"
 
 ShownCoords LastShownCoords = {0, 0};
 bool LevelModified = false;

@@ -1,9 +1,9 @@
 #include "ui/help_file.h"
 
 #include "platform/dos.h"
+#include "platform/file_util.h"
 #include "platform/run_time.h"
-#include "ui/file_util.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 #include "ui/text_dialogs.h"
 
 #include <vector>

@@ -1,11 +1,11 @@
 #include "ui/help_viewer.h"
 
 #include "platform/console.h"
+#include "platform/sound_unit.h"
 #include "platform/video.h"
 #include "ui/help_file.h"
 #include "ui/input_events.h"
 #include "ui/picture_screen.h"
-#include "ui/sound_unit.h"
 #include "ui/text_dialogs.h"
 #include "ui/text_screen.h"
 

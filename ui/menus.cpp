@@ -2,8 +2,8 @@
 
 #include "level/editor_pictures.h"
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "ui/message_boxes.h"
 
 #include "platform/graphics.h"
+#include "platform/sound_unit.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/layout_state.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <algorithm>
 

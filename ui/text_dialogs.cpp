@@ -1,10 +1,10 @@
 #include "ui/text_dialogs.h"
 
 #include "platform/console.h"
+#include "platform/sound_unit.h"
 #include "platform/video.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "level/kaldo_ini.h"
 #include "level/view_file.h"
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "level/kaldo_ini.h"
 #include "level/settings_files.h"
 #include "platform/dos.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -15,16 +15,18 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/level_files.h"
+#include "editor/repair_reports.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"
 #include "level/object_list.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "setup/game_data_compiler.h"
 #include "tests/drivers/box_answers.h"
-#include "level/save_cleanup.h"
 
 // After InitDos: KALDO.INI's defaults, the box answers (every box and the
 // level picker answered with ENTER), empty selections and presence flags,
@@ -34,9 +36,9 @@ inline void StartLevelFileUnits() {
     StartBoxAnswers();
     InitObjectLists();
     InitLevelPresence();
-    InitWadReader();
+    InitLevelFiles();
     InitWadWriter();
-    InitSaveCleanup();
+    InitRepairReports();
     ResetLevel();
 }
 

@@ -7,8 +7,9 @@
 
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
+#include "editor/level_files.h"
+#include "editor/repair_reports.h"
 #include "level/run_state.h"
-#include "level/save_cleanup.h"
 #include "level/view_file.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
@@ -46,9 +47,9 @@ class FileCommandTest : public MapScreenTest {
         DosChangeDirectory(KaldoPath);
         InitHelpUnit();
         InitViewFile();
-        InitWadReader();
+        InitLevelFiles();
         InitWadWriter();
-        InitSaveCleanup();
+        InitRepairReports();
         InitRunState();
         Game = "2";
         FileCommandBox.clear();

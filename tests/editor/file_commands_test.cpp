@@ -1,6 +1,7 @@
 #include "editor/file_commands.h"
 
 #include "editor/edit_modes.h"
+#include "editor/level_files.h"
 #include "editor/wad_contents.h"
 #include "file_command_support.h"
 #include "level/kaldo_config.h"

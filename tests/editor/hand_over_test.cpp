@@ -1,5 +1,6 @@
 #include "editor/exit_and_run.h"
 
+#include "editor/level_files.h"
 #include "file_command_support.h"
 #include "level/kaldo_config.h"
 #include "level/map_queries.h"

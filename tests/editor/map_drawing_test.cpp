@@ -1,3 +1,4 @@
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 
 #include "level/wad_reader.h"
@@ -255,7 +256,7 @@ TEST_F(MapDrawingTest, ShotsOfAFreedoomLevelInEachMode) {
     setenv("KALDO_DRIVES", ("C=" + scratch.string()).c_str(), 1);
     InitDos();
     bool compiled = LoadRoundTripTables(1, scratch / "KALDO", "C:\\KALDO", KALDO_OUTPUT_DIR);
-    InitWadReader();
+    InitLevelFiles();
     ASSERT_TRUE(LoadLevel("C:\\FREEDM1.WAD", "E1M1"));
     ASSERT_GT(LevelData.LineDefCount, 100);
     ZoomToMap();

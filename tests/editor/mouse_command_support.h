@@ -8,6 +8,7 @@
 
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "level/copy_buffers.h"
 #include "level/wad_reader.h"
 #include "map_test_support.h"
@@ -156,7 +157,7 @@ inline bool LoadFreedoom2Map01(const std::string& scratchName) {
     setenv("KALDO_DRIVES", ("C=" + scratch.string()).c_str(), 1);
     InitDos();
     LoadRoundTripTables(2, scratch / "KALDO", "C:\\KALDO", KALDO_OUTPUT_DIR);
-    InitWadReader();
+    InitLevelFiles();
     ObjectListClear(Selection);
     FreeLevel();
     ResetLevel();

@@ -3,6 +3,7 @@
 // fields, dragged names, SHIFT resets, "Set" over several selected objects
 // with the change marks, every changed record checked, and the level saved
 // and read back equal.
+#include "editor/level_files.h"
 #include "editor/picker_framework.h"
 #include "editor/type_pickers.h"
 #include "picker_test_support.h"

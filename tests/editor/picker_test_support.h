@@ -10,10 +10,12 @@
 #include "../platform/golden.h"
 #include "../ui/dialog_test_support.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_drawing.h"
 #include "editor/map_view.h"
 #include "editor/panel_editing.h"
 #include "editor/picking.h"
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "editor/thing_filter.h"
 #include "editor_screen_support.h"
@@ -84,9 +86,9 @@ class PickerScreenTest : public ::testing::Test {
         InitPanelState();
         InitInfoPanel();
         NewThingAngle = 0;
-        InitWadReader();
+        InitLevelFiles();
         InitWadWriter();
-        InitSaveCleanup();
+        InitRepairReports();
         ASSERT_TRUE(LoadRoundTripTables(game, root / "KALDO", "C:\\KALDO", KALDO_OUTPUT_DIR))
             << "the shipped name lists are not built";
         ASSERT_TRUE(LoadFlatList());

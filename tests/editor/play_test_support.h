@@ -4,6 +4,7 @@
 #define KALDO_TESTS_EDITOR_PLAY_TEST_SUPPORT_H
 
 #include "../e2e/play_support.h"
+#include "editor/level_files.h"
 #include "level/level_presence.h"
 #include "level/wad_writer.h"
 

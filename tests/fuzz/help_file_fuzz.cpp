@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sound_unit.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -18,7 +19,6 @@
 #include "ui/help_viewer.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 #include "ui/text_dialogs.h"
 #include "ui/text_screen.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/settings_writes.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
@@ -13,10 +14,10 @@
 #include "level/run_state.h"
 #include "level/view_file.h"
 #include "level/view_state.h"
+#include "platform/file_util.h"
+#include "platform/sound_unit.h"
 #include "tests/drivers/settings_units.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "ui/file_util.h"
-#include "ui/sound_unit.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzFolder();

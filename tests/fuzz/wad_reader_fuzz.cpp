@@ -8,14 +8,15 @@
 #include <iterator>
 #include <string>
 
+#include "editor/level_files.h"
 #include "level/kaldo_ini.h"
 #include "level/level_store.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "platform/keyboard.h"
 #include "tests/drivers/wad_tables.h"
-#include "level/save_cleanup.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

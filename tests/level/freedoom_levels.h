@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/level_files.h"
 #include "tests/level/wad_fixture.h"
 
 struct FreedoomLevel {

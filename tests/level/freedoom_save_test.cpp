@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "editor/level_files.h"
 #include "tests/drivers/pwad_image.h"
 #include "tests/level/freedoom_levels.h"
 

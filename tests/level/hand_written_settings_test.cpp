@@ -2,6 +2,7 @@
 // keys in other letter case, lines ended by CR or LF alone are read as the
 // settings they mean; a file with lines that are no settings lines is kept
 // exactly as it is rather than written over.
+#include "editor/settings_writes.h"
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "tests/drivers/box_answers.h"

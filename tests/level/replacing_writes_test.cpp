@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "editor/level_files.h"
+#include "editor/settings_writes.h"
 #include "level/settings_files.h"
 #include "tests/level/test_level.h"
 #include "tests/level/wad_fixture.h"

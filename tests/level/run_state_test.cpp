@@ -1,3 +1,4 @@
+#include "editor/settings_writes.h"
 #include "level/preferences.h"
 #include "level/run_state.h"
 

@@ -1,5 +1,7 @@
 // The save-time clean-up: the repairs, and that no selection keeps a record
 // they delete.
+#include "editor/level_files.h"
+#include "editor/repair_reports.h"
 #include "level/save_cleanup.h"
 
 #include "level/kaldo_config.h"
@@ -12,7 +14,7 @@ class SaveCleanupTest : public LevelTest {
   protected:
     void SetUp() override {
         LevelTest::SetUp();
-        InitSaveCleanup();
+        InitRepairReports();
         InitKaldoConfig();
         StartBoxAnswers();
     }
@@ -71,7 +73,7 @@ TEST_F(SaveCleanupTest, RightSideWithoutSectorDropped) {
     // right one, and the save then drops the other.
     line->rightSide = NewSide(nullptr);
     Vertex* start = line->startVertex;
-    FixLeftOnlyLines(false);
+    FixLeftOnlyLines();
     EXPECT_EQ(line->endVertex, start);
     EXPECT_NE(line->rightSide->sector, nullptr);
     EXPECT_EQ(line->leftSide->sector, nullptr);
@@ -118,7 +120,7 @@ TEST_F(SaveCleanupTest, CleanBeforeGameCountsEveryChange) {
         TestRoom room = BuildTestRoom(0, 0, 128, 128);
         c.prepare(room);
         ClearLevelModified();
-        EXPECT_EQ(CleanBeforeGame('N'), c.changed) << c.what;
+        EXPECT_EQ(CleanBeforeGameAndMark('N'), c.changed) << c.what;
         EXPECT_EQ(LevelModified, c.changed) << c.what;
         EXPECT_EQ(LevelData.LineDefCount, 4) << c.what;
         EXPECT_EQ(LevelData.SideDefCount, 4) << c.what;
@@ -148,7 +150,7 @@ TEST_F(SaveCleanupTest, LineFromAVertexToItselfGoesWithItsOrphanSector) {
     Sector* lonely = CreateSector(0, 64, TestName8("F"), TestName8("C"), 100, 0, 0);
     Vertex* v = CreateVertex(500, 500);
     CreateLineDef(v, v, 1, 1, 0, NewSide(lonely), nullptr);
-    FixZeroLengthLines(false, 'N');
+    FixZeroLengthLines('N');
     EXPECT_EQ(LevelData.LineDefCount, 4);
     EXPECT_EQ(LevelData.SectorCount, 1);
     EXPECT_FALSE(SectorExists(lonely));
@@ -161,7 +163,7 @@ TEST_F(SaveCleanupTest, SectorOfAnUnattachedSideStays) {
     SideDef* loose = NewSide(kept);
     Vertex* v = CreateVertex(500, 500);
     CreateLineDef(v, v, 1, 1, 0, NewSide(kept), nullptr);
-    FixZeroLengthLines(false, 'N');
+    FixZeroLengthLines('N');
     EXPECT_EQ(LevelData.LineDefCount, 0);
     EXPECT_TRUE(SectorExists(kept));
     EXPECT_EQ(loose->sector, kept);
@@ -175,7 +177,7 @@ TEST_F(SaveCleanupTest, CoincidentVerticesMergedIntoTheStart) {
     LineDef* zero = CreateLineDef(room.corners[1], twin, 1, 1, 0, NewSide(room.sector), nullptr);
     LineDef* spur = CreateLineDef(twin, far, 1, 1, 0, NewSide(room.sector), nullptr);
     (void)zero;
-    FixZeroLengthLines(true, 'N');
+    FixZeroLengthLinesAndSay('N');
     EXPECT_EQ(LevelData.LineDefCount, 5);
     EXPECT_EQ(LevelData.VertexCount, 5);
     EXPECT_EQ(spur->startVertex, room.corners[1]);
@@ -190,22 +192,22 @@ TEST_F(SaveCleanupTest, SeveralZeroLengthLinesAtTheEnd) {
         Vertex* b = i == 0 ? a : CreateVertex(int16_t(300 + i), 0);
         CreateLineDef(a, b, 1, 1, 0, nullptr, nullptr);
     }
-    FixZeroLengthLines(false, 'N');
+    FixZeroLengthLines('N');
     EXPECT_EQ(LevelData.LineDefCount, 4);
     EXPECT_EQ(LastCleanupReport, "");
 }
 
 TEST_F(SaveCleanupTest, ReportsOnlyWhenSomethingWasFixed) {
     TestRoom room = BuildTestRoom(0, 0, 128, 128);
-    FixZeroLengthLines(true, 'N');
-    FixLeftOnlyLines(true);
+    FixZeroLengthLinesAndSay('N');
+    FixLeftOnlyLinesAndSay();
     EXPECT_EQ(LastCleanupReport, "");
     std::swap(room.walls[0]->rightSide, room.walls[0]->leftSide);
-    FixLeftOnlyLines(false);
+    FixLeftOnlyLines();
     EXPECT_EQ(LastCleanupReport, "");
     EXPECT_EQ(AnswersFed, 0); // no box was shown
     std::swap(room.walls[1]->rightSide, room.walls[1]->leftSide);
-    FixLeftOnlyLines(true);
+    FixLeftOnlyLinesAndSay();
     EXPECT_EQ(LastCleanupReport, "I flipped one-sided lines that|only used the LEFT side.");
     EXPECT_EQ(AnswersFed, 1);
     EXPECT_EQ(HelpTopic, ""); // "brside" was pushed for the box and popped
@@ -295,7 +297,7 @@ TEST_F(SaveCleanupTest, DeletedRecordsLeaveEverySelection) {
             Selection = lines;
         }
         ASSERT_TRUE(DeleteSectorlessLines(mode));
-        FixZeroLengthLines(false, mode);
+        FixZeroLengthLines(mode);
         for (const void* gone : {(const void*)self, (const void*)zero, (const void*)bare,
                                  (const void*)twin, (const void*)lonely}) {
             for (const ObjectList* list : {&Selection, &SectorSelection, &SavedVertexSelection,

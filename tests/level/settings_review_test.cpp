@@ -1,13 +1,14 @@
 // Second look at the settings files: odd spacing, case and missing ";" in
 // settings lines, KALDO.CFG values at the edges of their ranges, view files
 // with garbage, and byte-exact round trips.
+#include "editor/settings_writes.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/run_state.h"
 #include "level/settings_files.h"
 #include "level/settings_lines.h"
 #include "level/view_file.h"
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 #include "tests/level/settings_fixture.h"
 

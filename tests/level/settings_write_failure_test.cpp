@@ -3,6 +3,7 @@
 // box and gives false, the old file stays as it was, and nothing ends.
 #include <filesystem>
 
+#include "editor/settings_writes.h"
 #include "level/level_presence.h"
 #include "level/preferences.h"
 #include "level/run_state.h"

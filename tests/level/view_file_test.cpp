@@ -1,3 +1,4 @@
+#include "editor/settings_writes.h"
 #include "level/view_file.h"
 
 #include "tests/level/settings_fixture.h"

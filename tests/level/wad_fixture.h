@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/level_files.h"
+#include "editor/repair_reports.h"
 #include "level/kaldo_config.h"
 #include "level/kaldo_ini.h"
 #include "level/level_presence.h"
 #include "level/level_store.h"
 #include "level/map_queries.h"
 #include "level/object_list.h"
+#include "level/save_cleanup.h"
 #include "level/type_tables.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
@@ -27,7 +30,6 @@
 #include "platform/keyboard.h"
 #include "tests/drivers/box_answers.h"
 #include "tests/level/settings_fixture.h"
-#include "level/save_cleanup.h"
 
 // Little-endian values in a file's bytes.
 inline int32_t WadLongAt(const std::string& bytes, size_t at) {
@@ -140,9 +142,9 @@ class WadTest : public SettingsFilesTest {
         StartBoxAnswers();
         InitTypeTables();
         InitObjectLists();
-        InitWadReader();
+        InitLevelFiles();
         InitWadWriter();
-        InitSaveCleanup();
+        InitRepairReports();
         ResetLevel();
         Game = "1";
         // Line types numbered 0, 1, ... as the shipped list begins; 9 is the last.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/level_files.h"
 #include "tests/level/wad_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,4 +1,5 @@
 // The WAD level reader on WADs built in code.
+#include "editor/level_files.h"
 #include "tests/level/wad_fixture.h"
 
 #include "level/editor_pictures.h"

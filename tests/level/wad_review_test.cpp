@@ -2,6 +2,7 @@
 // of their ranges, shared and same-sector sides, things of unknown numbers,
 // big lumps, names with bytes after their NUL, and saves that reload the
 // same bytes.
+#include "editor/level_files.h"
 #include "tests/level/wad_fixture.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 // The WAD level writer: the file's layout, and saves that fail.
+#include "editor/level_files.h"
 #include "tests/level/wad_fixture.h"
 
 #include <sys/stat.h>
@@ -284,6 +285,7 @@ TEST_F(WadTest, NodeBuildWithAPathTheLineCannotCarry) {
     EXPECT_NE(WadWriterMessage.find("nodes|cannot be built"), std::string::npos);
     // Without node building there is nothing to say.
     InitWadWriter();
+    InitLevelFiles();
     ASSERT_TRUE(SaveLevelWad("C:\\ROOM.WAD", false, 'N'));
     EXPECT_EQ(WadWriterMessage, "");
 }

@@ -11,6 +11,7 @@
 // digests found instead of comparing them; KALDO_DUMP_DIGEST=/tmp/x writes
 // what each digest was taken over (/tmp/xMAP12.next, ...) for a diff.
 #include "checker_test_support.h"
+#include "editor/level_files.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 #include "tests/drivers/made_up_levels.h"

@@ -5,6 +5,7 @@
 #ifndef KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 #define KALDO_TESTS_PROGRAM_CHECKER_TEST_SUPPORT_H
 
+#include "editor/repair_reports.h"
 #include "editor/screen_layout.h"
 #include "level/kaldo_config.h"
 #include "level/level_presence.h"

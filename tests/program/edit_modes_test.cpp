@@ -4,6 +4,7 @@
 // deleted record), clearing, stepping, goto and centring.
 #include "editor/edit_modes.h"
 #include "editor/info_panel.h"
+#include "editor/level_files.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/picking.h"

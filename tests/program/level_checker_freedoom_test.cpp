@@ -4,6 +4,7 @@
 // nodes by zdbsp and played by chocolate-doom (dummy video and audio), which
 // must still be running after 5 seconds.
 #include "checker_test_support.h"
+#include "editor/level_files.h"
 #include "level/wad_reader.h"
 #include "level/wad_writer.h"
 

@@ -6,6 +6,7 @@
 #include "editor/clipboard.h"
 #include "editor/edit_modes.h"
 #include "editor/file_commands.h"
+#include "editor/level_files.h"
 #include "editor/map_view.h"
 #include "editor/menu_ids.h"
 #include "editor/picking.h"
@@ -20,7 +21,6 @@
 #include "program/installed_games.h"
 #include "program_test_support.h"
 #include "tools/level_checker.h"
-#include "ui/file_util.h"
 #include "ui/graph_screen.h"
 #include "ui/menus.h"
 

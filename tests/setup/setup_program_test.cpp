@@ -1,8 +1,8 @@
 #include "setup/setup_program.h"
 
 #include "level/kaldo_ini.h"
+#include "platform/sound_unit.h"
 #include "setup_test_support.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 #include <gtest/gtest.h>

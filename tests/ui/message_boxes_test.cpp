@@ -8,13 +8,13 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sound_unit.h"
 #include "platform/speaker.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/layout_state.h"
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
-#include "ui/sound_unit.h"
 
 #include <gtest/gtest.h>
 

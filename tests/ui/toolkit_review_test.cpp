@@ -11,10 +11,10 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sound_unit.h"
 #include "platform/video.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
-#include "ui/sound_unit.h"
 #include "ui/text_screen.h"
 
 #include <gtest/gtest.h>

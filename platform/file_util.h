@@ -2,8 +2,8 @@
 // a file-existence test, the fixed-disk test, the DOS version and volume
 // labels. Used by the settings readers, the data loaders, the help file, the
 // editor's start-up, the file selector and the setup utility.
-#ifndef KALDO_UI_FILE_UTIL_H
-#define KALDO_UI_FILE_UTIL_H
+#ifndef KALDO_PLATFORM_FILE_UTIL_H
+#define KALDO_PLATFORM_FILE_UTIL_H
 
 #include <cstdint>
 #include <string>

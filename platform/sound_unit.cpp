@@ -1,4 +1,4 @@
-#include "ui/sound_unit.h"
+#include "platform/sound_unit.h"
 
 #include "platform/clock.h"
 #include "platform/speaker.h"

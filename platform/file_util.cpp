@@ -1,4 +1,4 @@
-#include "ui/file_util.h"
+#include "platform/file_util.h"
 
 #include "platform/dos.h"
 

@@ -1,8 +1,8 @@
 // The speaker's two signals, the time of day with an elapsed-time test that
 // survives midnight, and the small text, number and bit utilities every
 // other unit leans on. Texts are at most 255 characters.
-#ifndef KALDO_UI_SOUND_UNIT_H
-#define KALDO_UI_SOUND_UNIT_H
+#ifndef KALDO_PLATFORM_SOUND_UNIT_H
+#define KALDO_PLATFORM_SOUND_UNIT_H
 
 #include <cstddef>
 #include <cstdint>
