@@ -14,7 +14,6 @@
 #include "level/line_grid.h"
 #include "level/line_loops.h"
 #include "level/map_queries.h"
-#include "level/save_cleanup.h"
 #include "tools/checker_questions.h"
 #include "tools/level_checks.h"
 #include "tools/wall_texture_checks.h"
