@@ -4,7 +4,7 @@
 // view while it is up, and the exact result of the fix), the three end
 // reports, and a clean room that passes.
 #include "checker_test_support.h"
-#include "editor/program/main_loop.h"
+#include "program/main_loop.h"
 
 namespace {
 
