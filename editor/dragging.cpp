@@ -15,6 +15,7 @@
 #include "level/type_tables.h"
 #include "level/view_state.h"
 #include "platform/graphics.h"
+#include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"
