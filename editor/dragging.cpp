@@ -16,6 +16,7 @@
 #include "level/view_state.h"
 #include "platform/graphics.h"
 #include "platform/sound_unit.h"
+#include "ui/dialog_controls.h"
 #include "ui/graph_screen.h"
 #include "ui/input_events.h"
 #include "ui/mouse_unit.h"

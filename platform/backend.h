@@ -11,8 +11,6 @@
 // headless.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 enum class BackendKind {
     None,     // no backend started: polls only let time pass (unit tests)
@@ -36,8 +34,9 @@ void InitBackend();
 // done and the program has gone on waiting for input a second, it ends the
 // program with "script ended" on standard error and exit code 124 (without
 // a script, with a line saying there is no display or terminal and that
-// KALDO_VIDEO chooses the backend). Called
-// by every BIOS input service and by the clock's delay.
+// KALDO_VIDEO chooses the backend). The
+// started backend's own poll is also the host poll (host_poll) that every BIOS
+// input service and ClockDelay run.
 void PollBackend();
 // Sleeps until host input arrives (a key or the mouse in the terminal, any
 // event of the window) or milliseconds pass, then feeds it in as PollBackend
@@ -50,26 +49,9 @@ void WaitForHostInput(uint32_t milliseconds);
 // step, so a program busy with work (a compile) is seen as it goes without
 // taking keys meant for later. Headless and None: nothing to show.
 void PresentBackend();
-// Closes the window or gives the terminal back; the backend becomes None.
+// Closes the window or gives the terminal back; the backend becomes None and
+// the host poll is taken away.
 // Called at exit (InitBackend registers it) and by tests.
 void CloseBackend();
-
-// The screen as a backend shows it: RenderScreen of video memory with the
-// mouse cursor composited over it while shown (the text cursor applied to its
-// cell, the graphics cursor's masks on the pixels' colours). Used by the
-// backends and for screenshots.
-void RenderShownScreen(std::vector<uint32_t>& rgb, int& width, int& height);
-// The text cells as shown: a copy of TextCells with the mouse's text cursor
-// applied to its cell while the cursor is shown. Used by RenderShownScreen
-// and the terminal backend.
-void ShownTextCells(std::vector<uint16_t>& cells);
-// Writes RenderShownScreen as a PNG to the host file; false when it cannot.
-bool SaveScreenShot(const std::string& hostPath);
-
-// A pixel of the rendered screen (640x480, 640x400 text, 320x200) to the mouse
-// driver's virtual coordinates, and back (the pixel at the top left of what
-// the virtual point covers).
-void ScreenPointToMouse(int pixelX, int pixelY, int& mouseX, int& mouseY);
-void MouseToScreenPoint(int mouseX, int mouseY, int& pixelX, int& pixelY);
 
 #endif

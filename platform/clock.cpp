@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include "platform/backend.h"
-
 #include <chrono>
 #include <ctime>
 
@@ -71,13 +69,4 @@ void SetVirtualTimeOfDay(int32_t hundredths) {
 void AdvanceVirtualClock(uint32_t milliseconds) {
     VirtualMilliseconds += milliseconds;
     VirtualDayMilliseconds = (VirtualDayMilliseconds + milliseconds) % MillisecondsPerDay;
-}
-
-void ClockDelay(uint32_t milliseconds) {
-    // The backend's polls let the time pass (a millisecond each when nothing
-    // happens), so a window stays alive and a headless script goes on meanwhile.
-    int64_t start = ClockMilliseconds();
-    while (ClockMilliseconds() - start < int64_t(milliseconds)) {
-        PollBackend();
-    }
 }

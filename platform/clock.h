@@ -30,8 +30,5 @@ bool VirtualClockInUse();
 void SetVirtualTimeOfDay(int32_t hundredths);
 // Moves the virtual clock on: the time of day (wrapping at midnight) and the millisecond count.
 void AdvanceVirtualClock(uint32_t milliseconds);
-// Waits, polling the backend meanwhile: each poll lets about a millisecond pass
-// (on the virtual clock, or sleeping on the host's) when nothing happens.
-void ClockDelay(uint32_t milliseconds);
 
 #endif

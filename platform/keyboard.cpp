@@ -1,6 +1,6 @@
 #include "platform/keyboard.h"
 
-#include "platform/backend.h"
+#include "platform/host_poll.h"
 
 uint16_t KeyBuffer[KeyBufferSlots];
 int KeyBufferHead = 0;
@@ -264,7 +264,7 @@ static bool NextCompatibleWord(uint16_t& word) {
 }
 
 bool BiosKeyWaiting(uint16_t& word) {
-    PollBackend();
+    PollHost();
     return NextCompatibleWord(word);
 }
 
@@ -277,7 +277,7 @@ uint16_t BiosReadKey() {
 }
 
 bool BiosEnhancedKeyWaiting(uint16_t& word) {
-    PollBackend();
+    PollHost();
     if (KeyBufferEmpty()) {
         return false;
     }
@@ -294,7 +294,7 @@ uint16_t BiosReadEnhancedKey() {
 }
 
 uint8_t BiosShiftFlags() {
-    PollBackend();
+    PollHost();
     return KeyShiftFlags;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/host_poll.h"
 #include "platform/video.h"
 
 bool MouseDriverInstalled = true;
@@ -133,7 +133,7 @@ uint16_t ReadMouseDriver(int& x, int& y) {
         y = 0;
         return 0;
     }
-    PollBackend();
+    PollHost();
     FollowVideoMode();
     ++MouseDriverReads;
     x = MouseDriverX;

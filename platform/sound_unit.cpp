@@ -1,6 +1,7 @@
 #include "platform/sound_unit.h"
 
 #include "platform/clock.h"
+#include "platform/host_poll.h"
 #include "platform/speaker.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The small controls of the info panel and of the graphics dialogs: radio
 // buttons, check boxes, up/down toggles and one-line entry fields for
-// numbers and names, each a PanelControl with its rectangle, value and kind
-// letter. They are built (drawn empty at once), drawn by kind, hit-tested and
-// operated: a click flips a check box or toggle, selects a radio button and
+// numbers and names, each a PanelControl (ui/panel_control) with its
+// rectangle, value and kind letter. They are built (drawn empty at once),
+// drawn by kind and operated: a click flips a check box or toggle, selects a radio button and
 // clears the others of its group, or runs the caret editor of an entry
 // field. Also the context-help hand-over: the idle routines that turn F1
 // into the help viewer on the text screen and back to the graphics screen.
@@ -10,34 +10,10 @@
 #define KALDO_UI_DIALOG_CONTROLS_H
 
 #include "ui/mouse_unit.h"
+#include "ui/panel_control.h"
 
 #include <cstdint>
 #include <string>
-
-// Kind letters of PanelControl.
-constexpr char CheckControlKind = 'G';      // check box, 10 x 10
-constexpr char RadioControlKind = 'R';      // radio button, 10 x 10
-constexpr char ToggleControlKind = 'X';     // up/down toggle, 28 x 10: "down" while Value is not 0
-constexpr char InvertedToggleKind = 'Y';    // up/down toggle: " up " while Value is not 0
-constexpr char NumberControlKind = 'N';     // number field
-constexpr char NameControlKind = 'T';       // texture or flat name field
-constexpr char SectorTypeControlKind = 'J'; // the sector type's description, shown only
-constexpr char ThingTypeControlKind = 'K';  // the thing type's name, shown only
-constexpr char LineTypeControlKind = 'L';   // the line type's short name, shown only
-
-// One control of the info panel or of a dialog. Captions are drawn beside it by the caller.
-struct PanelControl {
-    Rect Bounds;        // dialog_controls: the control's area in screen pixels, edges inclusive
-    uint8_t WidthChars; // dialog_controls: a field's width in characters, also its longest text
-    int16_t MarkX;      // dialog_controls: left edge of the 10 x 10 change mark
-    int16_t MarkY;      // dialog_controls: top edge of the change mark
-    uint8_t Marked;     // dialog_controls: 1 while the change mark is set (kept by the info panel)
-    int16_t Value;      // dialog_controls: an 'N' field's number, or 1/0 of a box, button or toggle
-    std::string Text;   // dialog_controls: a 'T' field's name (at most 8 characters); for 'R' the
-                        // PanelControls places (1-25, one char each, a 0 ends) of the other
-                        // buttons of its group, at most 8
-    char Kind;          // dialog_controls: one of the kind letters above
-};
 
 // The caret of the field being edited.
 struct CaretPlace {
@@ -61,12 +37,6 @@ void InitToggleControl(PanelControl& control, int16_t x, int16_t y, char kind);
 // Field (x, y)-(x + 8n + 10, y + 17) of kind 'N', 'T', 'J', 'K' or 'L', WidthChars := n; drawn
 // as an empty field box.
 void InitTextControl(PanelControl& control, int16_t x, int16_t y, uint8_t n, char kind);
-// Where the control's change mark is drawn.
-void SetChangeMarkPosition(PanelControl& control, int16_t x, int16_t y);
-// True when the point lies in the control's bounds, edges included.
-bool ControlHit(ScreenPoint point, const PanelControl& control);
-// True when the point lies in the change mark (MarkX, MarkY)-(MarkX + 9, MarkY + 9).
-bool ChangeMarkHit(ScreenPoint point, const PanelControl& control);
 // The empty look by kind: box or button off, the toggle's box, or a field's
 // inside cleared white (x1 + 4, y1 + 3)-(x2 - 4, y2 - 3). The caller hides the mouse.
 void DrawControlFrame(const PanelControl& control);

@@ -119,6 +119,13 @@ InputEvent WaitKeyName() {
     return KeyName(ascii, scan);
 }
 
+void WaitButtonsReleased() {
+    // Each MouseButtons polls the backend, which sleeps a little when nothing changed.
+    while (MouseButtons() != 0) {
+        CallIdleHook();
+    }
+}
+
 // The names of the extended keys that are neither function keys nor Alt combinations.
 static std::string NamedExtendedKey(uint8_t scan) {
     switch (scan) {

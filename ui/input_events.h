@@ -3,7 +3,8 @@
 // handed out one at a time by NextEvent, with one event that a caller may
 // push back, and the idle hook that runs while the program waits for input.
 // Also the keyboard queries the program uses directly: key names, BIOS key
-// reads, dropping waiting keys, the Shift, Ctrl and Alt tests.
+// reads, dropping waiting keys, the Shift, Ctrl and Alt tests; and the wait
+// until no mouse button is held.
 #ifndef KALDO_UI_INPUT_EVENTS_H
 #define KALDO_UI_INPUT_EVENTS_H
 
@@ -65,6 +66,8 @@ bool IsMouseEvent(const InputEvent& event);
 
 // Calls the idle hook until a key waits, takes it and returns its KeyName.
 InputEvent WaitKeyName();
+// Calls the idle hook until no mouse button is held; at once without a driver.
+void WaitButtonsReleased();
 // The name of a key word: "F1", "ALT-Q", "CTRL-PAGEUP", "ENTER", "NUM-", the
 // character itself, ...; the empty text for keys without a name (F11, F12).
 std::string KeyName(uint8_t ascii, uint8_t scan);

@@ -2,7 +2,6 @@
 
 #include "platform/mouse.h"
 #include "platform/video.h"
-#include "ui/input_events.h"
 #include "ui/text_screen.h"
 
 bool MousePresent = false;
@@ -148,11 +147,4 @@ bool MouseInRect(const Rect& rect) {
     ScreenPoint point = {0, 0};
     MousePosition(point.x, point.y);
     return PointInRect(point, rect);
-}
-
-void WaitButtonsReleased() {
-    // Each MouseButtons polls the backend, which sleeps a little when nothing changed.
-    while (MouseButtons() != 0) {
-        CallIdleHook();
-    }
 }

@@ -70,7 +70,5 @@ bool PointInRect(ScreenPoint point, const Rect& rect);
 bool PointInBounds(ScreenPoint point, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
 // True when the mouse position lies within the rectangle.
 bool MouseInRect(const Rect& rect);
-// Calls the idle hook until no button is held; at once without a driver.
-void WaitButtonsReleased();
 
 #endif

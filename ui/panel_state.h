@@ -7,7 +7,7 @@
 #ifndef KALDO_UI_PANEL_STATE_H
 #define KALDO_UI_PANEL_STATE_H
 
-#include "ui/dialog_controls.h"
+#include "ui/panel_control.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // pages are shot in the viewer for a look.
 
 #include "../ui/dialog_test_support.h"
+#include "platform/shown_screen.h"
 #include "ui/help_file.h"
 #include "ui/help_viewer.h"
 

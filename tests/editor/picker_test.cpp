@@ -8,6 +8,7 @@
 #include "editor/texture_picker.h"
 #include "editor/type_pickers.h"
 #include "picker_test_support.h"
+#include "ui/dialog_controls.h"
 
 #include <fstream>
 

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/host_poll.h"
 #include "platform/printer.h"
 #include "platform/speaker.h"
 

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"
+#include "platform/shown_screen.h"
 #include "platform/video.h"
 #include "tests/platform/script_test_support.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/screen_image.h"
+#include "platform/shown_screen.h"
 #include "platform/video.h"
 
 namespace {

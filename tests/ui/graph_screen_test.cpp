@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"
+#include "platform/shown_screen.h"
 #include "platform/video.h"
 #include "ui/layout_state.h"
 

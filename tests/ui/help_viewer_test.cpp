@@ -3,6 +3,7 @@
 #include "dialog_test_support.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "platform/shown_screen.h"
 #include "ui/help_file.h"
 #include "ui/text_dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "ui/picture_screen.h"
 
-#include "platform/backend.h"
 #include "platform/printer.h"
+#include "platform/shown_screen.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/shown_screen.h"
 #include "platform/sound_unit.h"
 #include "platform/video.h"
 #include "ui/input_events.h"

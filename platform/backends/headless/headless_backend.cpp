@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/host_poll.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/shown_screen.h"
 
 static std::vector<ScriptCommand> Commands;
 static size_t CommandIndex = 0;  // next command to run
@@ -32,6 +33,7 @@ void StartHeadlessScript(const std::vector<ScriptCommand>& commands) {
     ShiftHeld = false;
     CtrlHeld = false;
     AltHeld = false;
+    InstallHostPoll(PollHeadlessBackend);
 }
 
 void StartHeadlessBackend(const char* scriptPath) {

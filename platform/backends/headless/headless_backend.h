@@ -28,12 +28,12 @@ constexpr const char* NoScreenMessage =
 // InitBackend.
 void StartHeadlessBackend(const char* scriptPath);
 // Starts the runner on commands already parsed (tests). Switches to the
-// virtual clock.
+// virtual clock and installs PollHeadlessBackend as the host poll.
 void StartHeadlessScript(const std::vector<ScriptCommand>& commands);
 // One millisecond of virtual time, then the next script step when it is due;
 // ends the program with "script ended" (NoScreenMessage when the backend was
 // started without a script) and exit code 124 once the script has been done
-// for ScriptEndGraceMs. Called by PollBackend.
+// for ScriptEndGraceMs. Called by PollBackend and as the host poll.
 void PollHeadlessBackend();
 // True once every command has run (or `end` was reached).
 bool HeadlessScriptDone();

@@ -9,11 +9,12 @@
 #include <deque>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/host_poll.h"
 #include "platform/key_pace.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/shown_screen.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 
@@ -258,6 +259,7 @@ bool StartSdlBackend(std::string& error) {
     PointerToTake = true;
     TakenResets = MouseDriverResets;
     TakenMode = VideoMode;
+    InstallHostPoll(PollSdlBackend);
     return true;
 }
 

@@ -12,14 +12,16 @@
 #include <string>
 
 // Opens the window; the audio waits for the first tone. False with `error`
-// when SDL or the window cannot start. Called by InitBackend.
+// when SDL or the window cannot start. Once open, PollSdlBackend is the host
+// poll. Called by InitBackend.
 bool StartSdlBackend(std::string& error);
 // Takes the window's events into the keyboard and mouse driver, moves the
 // host pointer where the program put the mouse (no motion is reported back),
 // draws the screen when it changed, and waits about a millisecond for an
 // event when nothing changed. A burst of keys goes in at the keyboard's pace
 // (platform/key_pace). At the first tone the audio is opened (quietly: a
-// machine without a sound device stays silent). Called by PollBackend.
+// machine without a sound device stays silent). Called by PollBackend and as
+// the host poll.
 void PollSdlBackend();
 // Sleeps until the window has an event or milliseconds pass (less while a
 // changed screen waits for its frame), then polls. WaitForHostInput calls it.

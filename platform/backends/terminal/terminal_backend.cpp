@@ -12,8 +12,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/host_poll.h"
 #include "platform/key_pace.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -404,6 +404,7 @@ bool StartTerminalBackend(std::string& error) {
     // The alternate screen, so that the shell's lines are there again when
     // the program ends, and mouse reports with motion in the SGR form.
     WriteAll("\x1b[?1049h\x1b[?1003h\x1b[?1006h");
+    InstallHostPoll(PollTerminalBackend);
     return true;
 }
 

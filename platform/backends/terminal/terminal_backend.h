@@ -37,14 +37,14 @@ uint16_t TextMouseCell(uint16_t cell, bool brightBackgrounds);
 
 // Puts the terminal in raw mode with mouse reports on; the screen is not
 // touched until the program draws (the first drawing clears it). False with
-// `error` when standard input or output is not a terminal. Called by
-// InitBackend.
+// `error` when standard input or output is not a terminal. Once started,
+// PollTerminalBackend is the host poll. Called by InitBackend.
 bool StartTerminalBackend(std::string& error);
 // Reads the terminal's input into the keyboard and mouse driver, a burst of
 // keys (a paste) one key at a time at the keyboard's pace (platform/key_pace),
 // draws the text screen's changed cells (the cell under the text mouse
 // cursor with its colours inverted), and waits about a millisecond for input
-// when nothing changed. Called by PollBackend.
+// when nothing changed. Called by PollBackend and as the host poll.
 void PollTerminalBackend();
 // Sleeps until the terminal sends input or milliseconds pass (less while a
 // lone ESC waits for the rest of its sequence or a changed screen waits for
