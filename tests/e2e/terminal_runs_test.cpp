@@ -190,7 +190,7 @@ TEST_F(TerminalRunTest, WithoutADisplayOrTerminalAWaitingProgramSaysSoAndEnds) {
         // Standard output to a file: no terminal for the program's screen.
         std::string out = (drive / "out.txt").string();
         run.insert(run.find("; echo "), " > " + out);
-        Tmux("kill-server");
+        EndServer();
         StartSession(run);
         std::string pane = PaneShowing("-exit=");
         EXPECT_NE(pane.find(c.exit), std::string::npos) << c.program << ": " << pane;

@@ -23,9 +23,15 @@ class TmuxTest : public ::testing::Test {
     }
     void TearDown() override {
         if (!socket.empty()) {
-            Tmux("kill-server");
-            unlink(socket.c_str());
+            EndServer();
         }
+    }
+
+    // Ends the server and removes its socket, so the next session starts a
+    // server of its own rather than reaching one that is still going down.
+    void EndServer() {
+        Tmux("kill-server");
+        unlink(socket.c_str());
     }
 
     std::string Tmux(const std::string& arguments) {
