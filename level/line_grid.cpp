@@ -14,8 +14,10 @@ static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
-static std::vector<uint8_t> LineMarks; // by line number: 1 while gathered
-static std::vector<MapBox> LineBoxes;  // by line number
+static std::vector<GridLine> CellEntries; // CellLines' numbers and ends
+static std::vector<uint8_t> LineMarks;    // by line number: 1 while gathered
+static std::vector<uint8_t> CellMarks;    // by cell: 1 while gathered
+static std::vector<MapBox> LineBoxes;     // by line number
 
 void FreeLineGrid() {
     GridBuilt = false;
@@ -26,8 +28,12 @@ void FreeLineGrid() {
     CellStart.shrink_to_fit();
     CellLines.clear();
     CellLines.shrink_to_fit();
+    CellEntries.clear();
+    CellEntries.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
+    CellMarks.clear();
+    CellMarks.shrink_to_fit();
     LineBoxes.clear();
     LineBoxes.shrink_to_fit();
 }
@@ -100,6 +106,7 @@ void BuildLineGrid() {
     GridRows = int(height / side) + 1;
     size_t cells = size_t(GridColumns) * size_t(GridRows);
     CellStart.assign(cells + 1, 0);
+    CellMarks.assign(cells, 0);
     for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         ForCellsOfLine(line, [](size_t cell) { CellStart[cell + 1]++; });
     }
@@ -107,9 +114,15 @@ void BuildLineGrid() {
         CellStart[k + 1] += CellStart[k];
     }
     CellLines.resize(CellStart[cells]);
+    CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        ForCellsOfLine(line, [&](size_t cell) { CellLines[fill[cell]++] = line; });
+        GridLine entry{line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                       line->endVertex->y, line->number};
+        ForCellsOfLine(line, [&](size_t cell) {
+            CellEntries[fill[cell]] = entry;
+            CellLines[fill[cell]++] = line;
+        });
     }
 }
 
@@ -133,6 +146,30 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
     for (const LineDef* line : lines) {
         LineMarks[size_t(uint16_t(line->number))] = 0;
     }
+}
+
+void GatherGridCells(int c1, int r1, int c2, int r2, std::vector<uint32_t>& cells) {
+    for (int r = std::max(r1, 0); r <= std::min(r2, GridRows - 1); r++) {
+        for (int c = std::max(c1, 0); c <= std::min(c2, GridColumns - 1); c++) {
+            uint32_t cell = uint32_t(r) * uint32_t(GridColumns) + uint32_t(c);
+            if (CellMarks[cell] == 0) {
+                CellMarks[cell] = 1;
+                cells.push_back(cell);
+            }
+        }
+    }
+}
+
+void ClearLineGridCellMarks(const std::vector<uint32_t>& cells) {
+    for (uint32_t cell : cells) {
+        CellMarks[cell] = 0;
+    }
+}
+
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count, LineDef* const*& records) {
+    count = CellStart[cell + 1] - CellStart[cell];
+    records = CellLines.data() + CellStart[cell];
+    return CellEntries.data() + CellStart[cell];
 }
 
 const MapBox& GridLineBox(const LineDef* line) {

@@ -31,6 +31,23 @@ int LineGridRow(double y);
 // unmarks the lines the caller gathered. Only while LineGridReady.
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
 void ClearLineGridMarks(const std::vector<LineDef*>& lines);
+// Appends to cells every cell of columns c1 ... c2 and rows r1 ... r2 (by
+// row then column) not marked yet, and marks it; ClearLineGridCellMarks
+// unmarks the cells the caller gathered. Only while LineGridReady.
+void GatherGridCells(int c1, int r1, int c2, int r2, std::vector<uint32_t>& cells);
+void ClearLineGridCellMarks(const std::vector<uint32_t>& cells);
+// A line as a cell lists it: its number and its two ends, so a search can
+// sort a cell's lines out without reaching the records.
+struct GridLine {
+    int16_t x1; // map units: the start vertex
+    int16_t y1;
+    int16_t x2; // map units: the end vertex
+    int16_t y2;
+    int16_t number; // the line's number
+};
+// The lines listed in a cell, in list order: count of them from first, and
+// the records themselves in the same order from records.
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count, LineDef* const*& records);
 // The LineBox of a line, kept with the grid; only while LineGridReady.
 const MapBox& GridLineBox(const LineDef* line);
 

@@ -337,17 +337,31 @@ static void StepRay(RayWalk& ray, LineDef* other, const MapBox& lineBox) {
 // all but a freak run of crossings, which the walks below detect.
 static const int RayBand = 8;
 
-// Gathers from the grid every line whose box comes within RayBand of the ray
-// between fractions t0 and t1 of its length (from (mx, my) to (fx, fy)).
-static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
-                           std::vector<LineDef*>& lines) {
+// The grid's columns and rows within RayBand of the ray between fractions
+// t0 and t1 of its length (from (mx, my) to (fx, fy)).
+struct CellSpan {
+    int c1;
+    int r1;
+    int c2;
+    int r2;
+};
+
+static CellSpan CellsAlongRay(int mx, int my, int fx, int fy, double t0, double t1) {
     double x0 = mx + t0 * (fx - mx);
     double y0 = my + t0 * (fy - my);
     double x1 = mx + t1 * (fx - mx);
     double y1 = my + t1 * (fy - my);
-    GatherGridLines(
+    return CellSpan{
         LineGridColumn(std::min(x0, x1) - RayBand), LineGridRow(std::min(y0, y1) - RayBand),
-        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand), lines);
+        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand)};
+}
+
+// Gathers from the grid every line whose box comes within RayBand of that
+// part of the ray.
+static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
+                           std::vector<LineDef*>& lines) {
+    CellSpan span = CellsAlongRay(mx, my, fx, fy, t0, t1);
+    GatherGridLines(span.c1, span.r1, span.c2, span.r2, lines);
 }
 
 // The ray as first cast, from its start to (ray.x, ray.y), in pieces about
@@ -415,43 +429,74 @@ static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
 
 // Any other ray: a rounded crossing bends the shortened ray a little, and a
 // far crossing met early in the list can decide which near line the bent ray
-// still meets, so every line along the whole ray is gathered and walked in
-// list order. False when a shortened ray strayed out of the band (the
-// caller walks the whole list then).
+// still meets, so the lines are walked in list order. A line crosses the ray
+// as it stands only where that ray lies: within the band about the first ray
+// and no further out than the nearest crossing so far. So the lines along
+// the whole ray that reach the band are gathered with the first piece of the
+// ray they lie along, and in the walk a line is skipped once all of its
+// pieces lie beyond the nearest crossing. False when a shortened ray strayed
+// out of the band (the caller walks the whole list then).
 static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
-    static std::vector<LineDef*> gathered;
-    gathered.clear();
+    struct Candidate {
+        int number;
+        int piece; // the first piece of the ray whose cells list the line
+        LineDef* record;
+    };
+    static std::vector<uint32_t> cells;
+    static std::vector<Candidate> candidates;
+    cells.clear();
+    candidates.clear();
     const int fx = ray.x;
     const int fy = ray.y;
     double length = 0;
     int pieces = RayPieces(ray, length);
-    for (int k = 0; k < pieces; k++) {
-        GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
-                       gathered);
-    }
-    ClearLineGridMarks(gathered);
     // Only a line with an end in the band or ends on both sides of it can
     // cross a ray that stays in the band.
     double dx = fx - ray.mx;
     double dy = fy - ray.my;
     double reach = RayBand * length;
-    auto beside = [&](const Vertex* v) { return dx * (v->y - ray.my) - dy * (v->x - ray.mx); };
-    size_t kept = 0;
-    for (LineDef* other : gathered) {
-        double a = beside(other->startVertex);
-        double b = beside(other->endVertex);
-        bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
-        if (other != line && !apart && BoxesOverlap(GridLineBox(other), ray.box)) {
-            gathered[kept++] = other;
+    auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
+    for (int k = 0; k < pieces; k++) {
+        CellSpan span =
+            CellsAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces);
+        size_t from = cells.size();
+        GatherGridCells(span.c1, span.r1, span.c2, span.r2, cells);
+        for (size_t i = from; i < cells.size(); i++) {
+            uint32_t count = 0;
+            LineDef* const* records = nullptr;
+            const GridLine* entries = GridCellLines(cells[i], count, records);
+            for (uint32_t j = 0; j < count; j++) {
+                const GridLine& e = entries[j];
+                double a = beside(e.x1, e.y1);
+                double b = beside(e.x2, e.y2);
+                bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
+                MapBox lineBox{};
+                TwoPointBox(e.x1, e.y1, e.x2, e.y2, lineBox);
+                if (!apart && e.number != line->number && BoxesOverlap(lineBox, ray.box)) {
+                    candidates.push_back(Candidate{e.number, k, records[j]});
+                }
+            }
         }
     }
-    gathered.resize(kept);
-    std::sort(gathered.begin(), gathered.end(),
-              [](const LineDef* a, const LineDef* b) { return a->number < b->number; });
-    for (LineDef* other : gathered) {
-        StepRay(ray, other, GridLineBox(other));
-        if (ray.best == other && !WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
-            return false;
+    ClearLineGridCellMarks(cells);
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.number != b.number ? a.number < b.number : a.piece < b.piece;
+    });
+    // Pieces past this one lie wholly beyond the nearest crossing so far.
+    double lastPiece = pieces;
+    int lastNumber = 0;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.number == lastNumber || candidate.piece > lastPiece) {
+            continue; // met again in a later cell, or beyond reach
+        }
+        lastNumber = candidate.number;
+        LineDef* before = ray.best;
+        StepRay(ray, candidate.record, GridLineBox(candidate.record));
+        if (ray.best != before) {
+            if (!WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
+                return false;
+            }
+            lastPiece = (std::sqrt(double(ray.distance)) + 2) * pieces / length;
         }
     }
     return true;
