@@ -16,7 +16,6 @@ static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
 static std::vector<GridLine> CellEntries; // CellLines' numbers and ends
 static std::vector<uint8_t> LineMarks;    // by line number: 1 while gathered
-static std::vector<uint8_t> CellMarks;    // by cell: 1 while gathered
 static std::vector<MapBox> LineBoxes;     // by line number
 
 void FreeLineGrid() {
@@ -32,8 +31,6 @@ void FreeLineGrid() {
     CellEntries.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
-    CellMarks.clear();
-    CellMarks.shrink_to_fit();
     LineBoxes.clear();
     LineBoxes.shrink_to_fit();
 }
@@ -106,7 +103,6 @@ void BuildLineGrid() {
     GridRows = int(height / side) + 1;
     size_t cells = size_t(GridColumns) * size_t(GridRows);
     CellStart.assign(cells + 1, 0);
-    CellMarks.assign(cells, 0);
     for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         ForCellsOfLine(line, [](size_t cell) { CellStart[cell + 1]++; });
     }
@@ -148,22 +144,8 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
     }
 }
 
-void GatherGridCells(int c1, int r1, int c2, int r2, std::vector<uint32_t>& cells) {
-    for (int r = std::max(r1, 0); r <= std::min(r2, GridRows - 1); r++) {
-        for (int c = std::max(c1, 0); c <= std::min(c2, GridColumns - 1); c++) {
-            uint32_t cell = uint32_t(r) * uint32_t(GridColumns) + uint32_t(c);
-            if (CellMarks[cell] == 0) {
-                CellMarks[cell] = 1;
-                cells.push_back(cell);
-            }
-        }
-    }
-}
-
-void ClearLineGridCellMarks(const std::vector<uint32_t>& cells) {
-    for (uint32_t cell : cells) {
-        CellMarks[cell] = 0;
-    }
+uint32_t LineGridCell(int column, int row) {
+    return uint32_t(row) * uint32_t(GridColumns) + uint32_t(column);
 }
 
 const GridLine* GridCellLines(uint32_t cell, uint32_t& count, LineDef* const*& records) {

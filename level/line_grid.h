@@ -31,11 +31,8 @@ int LineGridRow(double y);
 // unmarks the lines the caller gathered. Only while LineGridReady.
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
 void ClearLineGridMarks(const std::vector<LineDef*>& lines);
-// Appends to cells every cell of columns c1 ... c2 and rows r1 ... r2 (by
-// row then column) not marked yet, and marks it; ClearLineGridCellMarks
-// unmarks the cells the caller gathered. Only while LineGridReady.
-void GatherGridCells(int c1, int r1, int c2, int r2, std::vector<uint32_t>& cells);
-void ClearLineGridCellMarks(const std::vector<uint32_t>& cells);
+// The cell of a column and row of the grid; only while LineGridReady.
+uint32_t LineGridCell(int column, int row);
 // A line as a cell lists it: its number and its two ends, so a search can
 // sort a cell's lines out without reaching the records.
 struct GridLine {

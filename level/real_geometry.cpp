@@ -442,9 +442,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         int piece; // the first piece of the ray whose cells list the line
         LineDef* record;
     };
-    static std::vector<uint32_t> cells;
     static std::vector<Candidate> candidates;
-    cells.clear();
     candidates.clear();
     const int fx = ray.x;
     const int fy = ray.y;
@@ -456,29 +454,37 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     double dy = fy - ray.my;
     double reach = RayBand * length;
     auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
+    auto gatherCell = [&](int column, int row, int piece) {
+        uint32_t count = 0;
+        LineDef* const* records = nullptr;
+        const GridLine* entries = GridCellLines(LineGridCell(column, row), count, records);
+        for (uint32_t j = 0; j < count; j++) {
+            const GridLine& e = entries[j];
+            double a = beside(e.x1, e.y1);
+            double b = beside(e.x2, e.y2);
+            bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
+            MapBox lineBox{};
+            TwoPointBox(e.x1, e.y1, e.x2, e.y2, lineBox);
+            if (!apart && e.number != line->number && BoxesOverlap(lineBox, ray.box)) {
+                candidates.push_back(Candidate{e.number, piece, records[j]});
+            }
+        }
+    };
+    // The pieces' cell spans move one way along each axis, so a cell of a
+    // span met before is in the span just before.
+    CellSpan before{1, 1, 0, 0};
     for (int k = 0; k < pieces; k++) {
         CellSpan span =
             CellsAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces);
-        size_t from = cells.size();
-        GatherGridCells(span.c1, span.r1, span.c2, span.r2, cells);
-        for (size_t i = from; i < cells.size(); i++) {
-            uint32_t count = 0;
-            LineDef* const* records = nullptr;
-            const GridLine* entries = GridCellLines(cells[i], count, records);
-            for (uint32_t j = 0; j < count; j++) {
-                const GridLine& e = entries[j];
-                double a = beside(e.x1, e.y1);
-                double b = beside(e.x2, e.y2);
-                bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
-                MapBox lineBox{};
-                TwoPointBox(e.x1, e.y1, e.x2, e.y2, lineBox);
-                if (!apart && e.number != line->number && BoxesOverlap(lineBox, ray.box)) {
-                    candidates.push_back(Candidate{e.number, k, records[j]});
+        for (int r = span.r1; r <= span.r2; r++) {
+            for (int c = span.c1; c <= span.c2; c++) {
+                if (c < before.c1 || c > before.c2 || r < before.r1 || r > before.r2) {
+                    gatherCell(c, r, k);
                 }
             }
         }
+        before = span;
     }
-    ClearLineGridCellMarks(cells);
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.number != b.number ? a.number < b.number : a.piece < b.piece;
     });
