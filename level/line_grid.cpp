@@ -14,9 +14,10 @@ static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
-static std::vector<GridLine> CellEntries; // CellLines' numbers and ends
-static std::vector<uint8_t> LineMarks;    // by line number: 1 while gathered
-static std::vector<MapBox> LineBoxes;     // by line number
+static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
+static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
+static std::vector<MapBox> LineBoxes;       // by line number
+static std::vector<LineDef*> LinesByNumber; // by line number
 
 void FreeLineGrid() {
     GridBuilt = false;
@@ -33,6 +34,8 @@ void FreeLineGrid() {
     LineMarks.shrink_to_fit();
     LineBoxes.clear();
     LineBoxes.shrink_to_fit();
+    LinesByNumber.clear();
+    LinesByNumber.shrink_to_fit();
 }
 
 bool LineGridReady() {
@@ -72,10 +75,12 @@ void BuildLineGrid() {
     GridLineCount = LevelData.LineDefCount;
     LineMarks.assign(size_t(LevelData.LineDefCount) + 1, 0);
     LineBoxes.assign(size_t(LevelData.LineDefCount) + 1, MapBox{});
+    LinesByNumber.assign(size_t(LevelData.LineDefCount) + 1, nullptr);
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         LineBox(line, LineBoxes[size_t(uint16_t(line->number))]);
+        LinesByNumber[size_t(uint16_t(line->number))] = line;
         for (const Vertex* v : {line->startVertex, line->endVertex}) {
             if (first) {
                 minX = maxX = v->x;
@@ -148,10 +153,13 @@ uint32_t LineGridCell(int column, int row) {
     return uint32_t(row) * uint32_t(GridColumns) + uint32_t(column);
 }
 
-const GridLine* GridCellLines(uint32_t cell, uint32_t& count, LineDef* const*& records) {
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count) {
     count = CellStart[cell + 1] - CellStart[cell];
-    records = CellLines.data() + CellStart[cell];
     return CellEntries.data() + CellStart[cell];
+}
+
+LineDef* GridLineOfNumber(int number) {
+    return LinesByNumber[size_t(uint16_t(number))];
 }
 
 const MapBox& GridLineBox(const LineDef* line) {

@@ -42,9 +42,10 @@ struct GridLine {
     int16_t y2;
     int16_t number; // the line's number
 };
-// The lines listed in a cell, in list order: count of them from first, and
-// the records themselves in the same order from records.
-const GridLine* GridCellLines(uint32_t cell, uint32_t& count, LineDef* const*& records);
+// The lines listed in a cell, in list order: count of them from first.
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count);
+// The line of a number; only while LineGridReady.
+LineDef* GridLineOfNumber(int number);
 // The LineBox of a line, kept with the grid; only while LineGridReady.
 const MapBox& GridLineBox(const LineDef* line);
 

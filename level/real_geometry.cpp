@@ -437,38 +437,36 @@ static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
 // pieces lie beyond the nearest crossing. False when a shortened ray strayed
 // out of the band (the caller walks the whole list then).
 static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
-    struct Candidate {
-        int number;
-        int piece; // the first piece of the ray whose cells list the line
-        LineDef* record;
-    };
-    static std::vector<Candidate> candidates;
+    // A line met along the ray: its number above the first piece of the ray
+    // whose cells list it, so that sorting puts the lines in list order and
+    // each line's first piece first.
+    static std::vector<uint32_t> candidates;
     candidates.clear();
     const int fx = ray.x;
     const int fy = ray.y;
     double length = 0;
     int pieces = RayPieces(ray, length);
     // Only a line with an end in the band or ends on both sides of it can
-    // cross a ray that stays in the band.
+    // cross a ray that stays in the band (RayCrossing tests the rest).
     double dx = fx - ray.mx;
     double dy = fy - ray.my;
     double reach = RayBand * length;
     auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
-    auto gatherCell = [&](int column, int row, int piece) {
+    auto gatherCell = [&](int column, int row, uint32_t piece) {
         uint32_t count = 0;
-        LineDef* const* records = nullptr;
-        const GridLine* entries = GridCellLines(LineGridCell(column, row), count, records);
+        const GridLine* entries = GridCellLines(LineGridCell(column, row), count);
+        size_t at = candidates.size();
+        candidates.resize(at + count);
         for (uint32_t j = 0; j < count; j++) {
             const GridLine& e = entries[j];
             double a = beside(e.x1, e.y1);
             double b = beside(e.x2, e.y2);
-            bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
-            MapBox lineBox{};
-            TwoPointBox(e.x1, e.y1, e.x2, e.y2, lineBox);
-            if (!apart && e.number != line->number && BoxesOverlap(lineBox, ray.box)) {
-                candidates.push_back(Candidate{e.number, piece, records[j]});
-            }
+            bool apart = (a > reach) & (b > reach);
+            apart |= (a < -reach) & (b < -reach);
+            candidates[at] = uint32_t(uint16_t(e.number)) << 16 | piece;
+            at += size_t(!apart & (e.number != line->number));
         }
+        candidates.resize(at);
     };
     // The pieces' cell spans move one way along each axis, so a cell of a
     // span met before is in the span just before.
@@ -479,26 +477,26 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         for (int r = span.r1; r <= span.r2; r++) {
             for (int c = span.c1; c <= span.c2; c++) {
                 if (c < before.c1 || c > before.c2 || r < before.r1 || r > before.r2) {
-                    gatherCell(c, r, k);
+                    gatherCell(c, r, uint32_t(k));
                 }
             }
         }
         before = span;
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.number != b.number ? a.number < b.number : a.piece < b.piece;
-    });
+    std::sort(candidates.begin(), candidates.end());
     // Pieces past this one lie wholly beyond the nearest crossing so far.
     double lastPiece = pieces;
-    int lastNumber = 0;
-    for (const Candidate& candidate : candidates) {
-        if (candidate.number == lastNumber || candidate.piece > lastPiece) {
+    uint32_t lastNumber = 0;
+    for (uint32_t candidate : candidates) {
+        uint32_t number = candidate >> 16;
+        if (number == lastNumber || double(candidate & 0xFFFF) > lastPiece) {
             continue; // met again in a later cell, or beyond reach
         }
-        lastNumber = candidate.number;
-        LineDef* before = ray.best;
-        StepRay(ray, candidate.record, GridLineBox(candidate.record));
-        if (ray.best != before) {
+        lastNumber = number;
+        LineDef* other = GridLineOfNumber(int(number));
+        LineDef* met = ray.best;
+        StepRay(ray, other, GridLineBox(other));
+        if (ray.best != met) {
             if (!WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
                 return false;
             }
