@@ -10,6 +10,7 @@ static uint16_t GridLineCount = 0;
 static int GridOriginX = 0;
 static int GridOriginY = 0;
 static int GridCell = 64;
+static double GridCellInverse = 1.0 / 64;
 static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
@@ -47,12 +48,12 @@ int LineGridCellSize() {
 }
 
 int LineGridColumn(double x) {
-    double column = std::floor((x - GridOriginX) / GridCell);
+    double column = std::floor((x - GridOriginX) * GridCellInverse);
     return int(std::clamp(column, 0.0, double(GridColumns - 1)));
 }
 
 int LineGridRow(double y) {
-    double row = std::floor((y - GridOriginY) / GridCell);
+    double row = std::floor((y - GridOriginY) * GridCellInverse);
     return int(std::clamp(row, 0.0, double(GridRows - 1)));
 }
 
@@ -102,6 +103,7 @@ void BuildLineGrid() {
     side = std::max(side, 64);
     side = std::max(side, int(std::ceil(std::max(width, height) / 1024)));
     GridCell = side;
+    GridCellInverse = 1.0 / side;
     GridOriginX = minX;
     GridOriginY = minY;
     GridColumns = int(width / side) + 1;

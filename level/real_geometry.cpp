@@ -441,7 +441,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     // whose cells list it, so that sorting puts the lines in list order and
     // each line's first piece first.
     static std::vector<uint32_t> candidates;
-    candidates.clear();
+    size_t used = 0;
     const int fx = ray.x;
     const int fy = ray.y;
     double length = 0;
@@ -455,8 +455,10 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     auto gatherCell = [&](int column, int row, uint32_t piece) {
         uint32_t count = 0;
         const GridLine* entries = GridCellLines(LineGridCell(column, row), count);
-        size_t at = candidates.size();
-        candidates.resize(at + count);
+        if (candidates.size() < used + count) {
+            candidates.resize(2 * (used + count));
+        }
+        size_t at = used;
         for (uint32_t j = 0; j < count; j++) {
             const GridLine& e = entries[j];
             double a = beside(e.x1, e.y1);
@@ -466,7 +468,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             candidates[at] = uint32_t(uint16_t(e.number)) << 16 | piece;
             at += size_t(!apart & (e.number != line->number));
         }
-        candidates.resize(at);
+        used = at;
     };
     // The pieces' cell spans move one way along each axis, so a cell of a
     // span met before is in the span just before.
@@ -483,11 +485,12 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         }
         before = span;
     }
-    std::sort(candidates.begin(), candidates.end());
+    std::sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(used));
     // Pieces past this one lie wholly beyond the nearest crossing so far.
     double lastPiece = pieces;
     uint32_t lastNumber = 0;
-    for (uint32_t candidate : candidates) {
+    for (size_t i = 0; i < used; i++) {
+        uint32_t candidate = candidates[i];
         uint32_t number = candidate >> 16;
         if (number == lastNumber || double(candidate & 0xFFFF) > lastPiece) {
             continue; // met again in a later cell, or beyond reach
