@@ -17,7 +17,6 @@ static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
 static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
 static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
-static std::vector<MapBox> LineBoxes;       // by line number
 static std::vector<LineDef*> LinesByNumber; // by line number
 
 void FreeLineGrid() {
@@ -33,8 +32,6 @@ void FreeLineGrid() {
     CellEntries.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
-    LineBoxes.clear();
-    LineBoxes.shrink_to_fit();
     LinesByNumber.clear();
     LinesByNumber.shrink_to_fit();
 }
@@ -75,12 +72,10 @@ void BuildLineGrid() {
     GridBuilt = true;
     GridLineCount = LevelData.LineDefCount;
     LineMarks.assign(size_t(LevelData.LineDefCount) + 1, 0);
-    LineBoxes.assign(size_t(LevelData.LineDefCount) + 1, MapBox{});
     LinesByNumber.assign(size_t(LevelData.LineDefCount) + 1, nullptr);
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        LineBox(line, LineBoxes[size_t(uint16_t(line->number))]);
         LinesByNumber[size_t(uint16_t(line->number))] = line;
         for (const Vertex* v : {line->startVertex, line->endVertex}) {
             if (first) {
@@ -162,8 +157,4 @@ const GridLine* GridCellLines(uint32_t cell, uint32_t& count) {
 
 LineDef* GridLineOfNumber(int number) {
     return LinesByNumber[size_t(uint16_t(number))];
-}
-
-const MapBox& GridLineBox(const LineDef* line) {
-    return LineBoxes[size_t(uint16_t(line->number))];
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "level/level_store.h"
-#include "level/real_geometry.h"
 
 // Indexes every line of the level (a grid built before is replaced).
 void BuildLineGrid();
@@ -46,7 +45,5 @@ struct GridLine {
 const GridLine* GridCellLines(uint32_t cell, uint32_t& count);
 // The line of a number; only while LineGridReady.
 LineDef* GridLineOfNumber(int number);
-// The LineBox of a line, kept with the grid; only while LineGridReady.
-const MapBox& GridLineBox(const LineDef* line);
 
 #endif

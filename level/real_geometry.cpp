@@ -401,7 +401,9 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
             RayWalk whole = ray;
             whole.x = int16_t(fx);
             whole.y = int16_t(fy);
-            if (other == line || !RayCrossing(whole, other, GridLineBox(other), x, y)) {
+            MapBox otherBox{};
+            LineBox(other, otherBox);
+            if (other == line || !RayCrossing(whole, other, otherBox, x, y)) {
                 continue;
             }
             int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
@@ -498,7 +500,9 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         lastNumber = number;
         LineDef* other = GridLineOfNumber(int(number));
         LineDef* met = ray.best;
-        StepRay(ray, other, GridLineBox(other));
+        MapBox otherBox{};
+        LineBox(other, otherBox);
+        StepRay(ray, other, otherBox);
         if (ray.best != met) {
             if (!WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
                 return false;
