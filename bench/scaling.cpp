@@ -172,7 +172,8 @@ void RunCommand(benchmark::State& state, const std::string& command, char mode, 
             SetEditMode(mode);
             RedrawMap(mode);
         }
-        if (command == "drag" || command == "delete" || command == "copy_paste") {
+        if (command == "drag" || command == "press" || command == "delete" ||
+            command == "copy_paste") {
             SelectEverything(mode);
             RedrawMap(mode);
             HighlightSelection(mode);
@@ -195,6 +196,14 @@ void RunCommand(benchmark::State& state, const std::string& command, char mode, 
                          "down left",
                          "move " + std::to_string(CentreX() + 3) + " " + std::to_string(CentreY()),
                          "up left", "wait 1"});
+            while (NextEvent() != "MLeft") {
+            }
+        }
+        if (command == "press") {
+            // The press alone, then ESC: the drag's start and its cancel,
+            // which takes the preview away again, without a frame between.
+            StartScript({"move " + std::to_string(CentreX()) + " " + std::to_string(CentreY()),
+                         "down left", "key ESC", "up left", "wait 1"});
             while (NextEvent() != "MLeft") {
             }
         }
@@ -223,7 +232,7 @@ void RunCommand(benchmark::State& state, const std::string& command, char mode, 
         } else if (command == "band") {
             RubberBandSelect();
             RunScriptOut();
-        } else if (command == "drag") {
+        } else if (command == "drag" || command == "press") {
             HoverObject = clicked;
             DragOfMode[ModeSlot(mode)]();
             RunScriptOut();
@@ -263,11 +272,12 @@ struct ScaledCommand {
 };
 
 const ScaledCommand Commands[] = {
-    {"load", 'N'},       {"save", 'N'},   {"first_frame", 'N'}, {"redraw", 'N'}, {"pick", 'V'},
-    {"pick", 'L'},       {"pick", 'S'},   {"pick", 'T'},        {"band", 'V'},   {"band", 'L'},
-    {"band", 'S'},       {"band", 'T'},   {"drag", 'V'},        {"drag", 'L'},   {"drag", 'S'},
-    {"drag", 'T'},       {"delete", 'V'}, {"delete", 'L'},      {"delete", 'S'}, {"delete", 'T'},
-    {"copy_paste", 'S'}, {"check", 'N'},
+    {"load", 'N'},   {"save", 'N'},   {"first_frame", 'N'}, {"redraw", 'N'}, {"pick", 'V'},
+    {"pick", 'L'},   {"pick", 'S'},   {"pick", 'T'},        {"band", 'V'},   {"band", 'L'},
+    {"band", 'S'},   {"band", 'T'},   {"drag", 'V'},        {"drag", 'L'},   {"drag", 'S'},
+    {"drag", 'T'},   {"press", 'V'},  {"press", 'L'},       {"press", 'S'},  {"press", 'T'},
+    {"delete", 'V'}, {"delete", 'L'}, {"delete", 'S'},      {"delete", 'T'}, {"copy_paste", 'S'},
+    {"check", 'N'},
 };
 
 // 1 MAP12 and 11 made-up levels.

@@ -164,7 +164,20 @@ void DrawVertexPixels(uint8_t colour) {
 void DrawLineDefs(uint8_t colour) {
     EnterMapViewport();
     SetGraphColour(colour);
+    // A line and its side tick (4 pixels from its middle) draw nothing when
+    // both its ends lie well off the view on one side.
+    double minX = 0;
+    double minY = 0;
+    double maxX = 0;
+    double maxY = 0;
+    MapNearView(8, minX, minY, maxX, maxY);
     for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        const Vertex* s = line->startVertex;
+        const Vertex* e = line->endVertex;
+        if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
+            (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
+            continue;
+        }
         SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
         DrawLineDef(line);
     }

@@ -71,6 +71,18 @@ bool MapToScreen(int x, int y, int& sx, int& sy) {
     return !clampedX && !clampedY;
 }
 
+void MapNearView(int margin, double& minX, double& minY, double& maxX, double& maxY) {
+    // Pixels of the viewport run from 0 to its width - 1; a map point's pixel
+    // is its offset from the centre times Zoom, rounded, plus the half size.
+    double width = double(MapAreaRect.x2) - double(MapAreaRect.x1);
+    double height = double(MapAreaRect.y2) - double(MapAreaRect.y1);
+    double reach = margin + 1.0;
+    minX = ViewCenterX + (-reach - MapAreaHalfWidth) / Zoom;
+    maxX = ViewCenterX + (width + reach - MapAreaHalfWidth) / Zoom;
+    minY = ViewCenterY - (height + reach - MapAreaHalfHeight) / Zoom;
+    maxY = ViewCenterY + (reach + MapAreaHalfHeight) / Zoom;
+}
+
 void EnterMapViewport() {
     MapViewportSave = GetGraphViewport();
     SetGraphViewport(MapAreaRect.x1 + 1, MapAreaRect.y1 + 1, MapAreaRect.x2 - 1, MapAreaRect.y2 - 1,

@@ -34,6 +34,11 @@ void SnapPoint(int16_t& x, int16_t& y);
 // (MapAreaRect's corner + 1). False when it lies outside -30000..30000, with
 // the outputs clamped to that range; callers that draw then skip the point.
 bool MapToScreen(int x, int y, int& sx, int& sy);
+// The map box outside which every point lies more than margin pixels off
+// the map viewport (MapAreaRect's inside) in the current view, in map
+// units: drawing that stays within margin pixels of its points can be
+// skipped when all of them lie outside on one side.
+void MapNearView(int margin, double& minX, double& minY, double& maxX, double& maxY);
 
 // Map drawing happens between the two: the viewport becomes the inside of
 // the map window (its edge left alone), clipped; Leave puts the old one back.

@@ -10,12 +10,14 @@ static uint16_t GridLineCount = 0;
 static int GridOriginX = 0;
 static int GridOriginY = 0;
 static int GridCell = 64;
+static double GridCellInverse = 1.0 / 64;
 static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
-static std::vector<uint8_t> LineMarks; // by line number: 1 while gathered
-static std::vector<MapBox> LineBoxes;  // by line number
+static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
+static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
+static std::vector<LineDef*> LinesByNumber; // by line number
 
 void FreeLineGrid() {
     GridBuilt = false;
@@ -26,10 +28,12 @@ void FreeLineGrid() {
     CellStart.shrink_to_fit();
     CellLines.clear();
     CellLines.shrink_to_fit();
+    CellEntries.clear();
+    CellEntries.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
-    LineBoxes.clear();
-    LineBoxes.shrink_to_fit();
+    LinesByNumber.clear();
+    LinesByNumber.shrink_to_fit();
 }
 
 bool LineGridReady() {
@@ -41,12 +45,12 @@ int LineGridCellSize() {
 }
 
 int LineGridColumn(double x) {
-    double column = std::floor((x - GridOriginX) / GridCell);
+    double column = std::floor((x - GridOriginX) * GridCellInverse);
     return int(std::clamp(column, 0.0, double(GridColumns - 1)));
 }
 
 int LineGridRow(double y) {
-    double row = std::floor((y - GridOriginY) / GridCell);
+    double row = std::floor((y - GridOriginY) * GridCellInverse);
     return int(std::clamp(row, 0.0, double(GridRows - 1)));
 }
 
@@ -68,11 +72,11 @@ void BuildLineGrid() {
     GridBuilt = true;
     GridLineCount = LevelData.LineDefCount;
     LineMarks.assign(size_t(LevelData.LineDefCount) + 1, 0);
-    LineBoxes.assign(size_t(LevelData.LineDefCount) + 1, MapBox{});
+    LinesByNumber.assign(size_t(LevelData.LineDefCount) + 1, nullptr);
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        LineBox(line, LineBoxes[size_t(uint16_t(line->number))]);
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        LinesByNumber[size_t(uint16_t(line->number))] = line;
         for (const Vertex* v : {line->startVertex, line->endVertex}) {
             if (first) {
                 minX = maxX = v->x;
@@ -94,6 +98,7 @@ void BuildLineGrid() {
     side = std::max(side, 64);
     side = std::max(side, int(std::ceil(std::max(width, height) / 1024)));
     GridCell = side;
+    GridCellInverse = 1.0 / side;
     GridOriginX = minX;
     GridOriginY = minY;
     GridColumns = int(width / side) + 1;
@@ -107,9 +112,15 @@ void BuildLineGrid() {
         CellStart[k + 1] += CellStart[k];
     }
     CellLines.resize(CellStart[cells]);
+    CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        ForCellsOfLine(line, [&](size_t cell) { CellLines[fill[cell]++] = line; });
+        GridLine entry{line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                       line->endVertex->y, line->number};
+        ForCellsOfLine(line, [&](size_t cell) {
+            CellEntries[fill[cell]] = entry;
+            CellLines[fill[cell]++] = line;
+        });
     }
 }
 
@@ -135,6 +146,15 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
     }
 }
 
-const MapBox& GridLineBox(const LineDef* line) {
-    return LineBoxes[size_t(uint16_t(line->number))];
+uint32_t LineGridCell(int column, int row) {
+    return uint32_t(row) * uint32_t(GridColumns) + uint32_t(column);
+}
+
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count) {
+    count = CellStart[cell + 1] - CellStart[cell];
+    return CellEntries.data() + CellStart[cell];
+}
+
+LineDef* GridLineOfNumber(int number) {
+    return LinesByNumber[size_t(uint16_t(number))];
 }

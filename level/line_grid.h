@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "level/level_store.h"
-#include "level/real_geometry.h"
 
 // Indexes every line of the level (a grid built before is replaced).
 void BuildLineGrid();
@@ -31,7 +30,20 @@ int LineGridRow(double y);
 // unmarks the lines the caller gathered. Only while LineGridReady.
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
 void ClearLineGridMarks(const std::vector<LineDef*>& lines);
-// The LineBox of a line, kept with the grid; only while LineGridReady.
-const MapBox& GridLineBox(const LineDef* line);
+// The cell of a column and row of the grid; only while LineGridReady.
+uint32_t LineGridCell(int column, int row);
+// A line as a cell lists it: its number and its two ends, so a search can
+// sort a cell's lines out without reaching the records.
+struct GridLine {
+    int16_t x1; // map units: the start vertex
+    int16_t y1;
+    int16_t x2; // map units: the end vertex
+    int16_t y2;
+    int16_t number; // the line's number
+};
+// The lines listed in a cell, in list order: count of them from first.
+const GridLine* GridCellLines(uint32_t cell, uint32_t& count);
+// The line of a number; only while LineGridReady.
+LineDef* GridLineOfNumber(int number);
 
 #endif

@@ -213,8 +213,11 @@ bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, i
     }
     RegionRay ray{x, y, (x - minX) < (maxX - x)};
     bool parity = false;
-    std::vector<const LineDef*> touching;
-    std::vector<const LineDef*> flat;
+    // Kept between calls: a whole-selection command asks for every thing.
+    static std::vector<const LineDef*> touching;
+    static std::vector<const LineDef*> flat;
+    touching.clear();
+    flat.clear();
     for (const PtrListNode* node = lines.head; node != nullptr; node = node->next) {
         const LineDef* line = static_cast<const LineDef*>(node->item);
         const Vertex* a = line->startVertex;

@@ -337,17 +337,31 @@ static void StepRay(RayWalk& ray, LineDef* other, const MapBox& lineBox) {
 // all but a freak run of crossings, which the walks below detect.
 static const int RayBand = 8;
 
-// Gathers from the grid every line whose box comes within RayBand of the ray
-// between fractions t0 and t1 of its length (from (mx, my) to (fx, fy)).
-static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
-                           std::vector<LineDef*>& lines) {
+// The grid's columns and rows within RayBand of the ray between fractions
+// t0 and t1 of its length (from (mx, my) to (fx, fy)).
+struct CellSpan {
+    int c1;
+    int r1;
+    int c2;
+    int r2;
+};
+
+static CellSpan CellsAlongRay(int mx, int my, int fx, int fy, double t0, double t1) {
     double x0 = mx + t0 * (fx - mx);
     double y0 = my + t0 * (fy - my);
     double x1 = mx + t1 * (fx - mx);
     double y1 = my + t1 * (fy - my);
-    GatherGridLines(
+    return CellSpan{
         LineGridColumn(std::min(x0, x1) - RayBand), LineGridRow(std::min(y0, y1) - RayBand),
-        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand), lines);
+        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand)};
+}
+
+// Gathers from the grid every line whose box comes within RayBand of that
+// part of the ray.
+static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
+                           std::vector<LineDef*>& lines) {
+    CellSpan span = CellsAlongRay(mx, my, fx, fy, t0, t1);
+    GatherGridLines(span.c1, span.r1, span.c2, span.r2, lines);
 }
 
 // The ray as first cast, from its start to (ray.x, ray.y), in pieces about
@@ -387,7 +401,9 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
             RayWalk whole = ray;
             whole.x = int16_t(fx);
             whole.y = int16_t(fy);
-            if (other == line || !RayCrossing(whole, other, GridLineBox(other), x, y)) {
+            MapBox otherBox{};
+            LineBox(other, otherBox);
+            if (other == line || !RayCrossing(whole, other, otherBox, x, y)) {
                 continue;
             }
             int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
@@ -415,43 +431,83 @@ static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
 
 // Any other ray: a rounded crossing bends the shortened ray a little, and a
 // far crossing met early in the list can decide which near line the bent ray
-// still meets, so every line along the whole ray is gathered and walked in
-// list order. False when a shortened ray strayed out of the band (the
-// caller walks the whole list then).
+// still meets, so the lines are walked in list order. A line crosses the ray
+// as it stands only where that ray lies: within the band about the first ray
+// and no further out than the nearest crossing so far. So the lines along
+// the whole ray that reach the band are gathered with the first piece of the
+// ray they lie along, and in the walk a line is skipped once all of its
+// pieces lie beyond the nearest crossing. False when a shortened ray strayed
+// out of the band (the caller walks the whole list then).
 static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
-    static std::vector<LineDef*> gathered;
-    gathered.clear();
+    // A line met along the ray: its number above the first piece of the ray
+    // whose cells list it, so that sorting puts the lines in list order and
+    // each line's first piece first.
+    static std::vector<uint32_t> candidates;
+    size_t used = 0;
     const int fx = ray.x;
     const int fy = ray.y;
     double length = 0;
     int pieces = RayPieces(ray, length);
-    for (int k = 0; k < pieces; k++) {
-        GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
-                       gathered);
-    }
-    ClearLineGridMarks(gathered);
     // Only a line with an end in the band or ends on both sides of it can
-    // cross a ray that stays in the band.
+    // cross a ray that stays in the band (RayCrossing tests the rest).
     double dx = fx - ray.mx;
     double dy = fy - ray.my;
     double reach = RayBand * length;
-    auto beside = [&](const Vertex* v) { return dx * (v->y - ray.my) - dy * (v->x - ray.mx); };
-    size_t kept = 0;
-    for (LineDef* other : gathered) {
-        double a = beside(other->startVertex);
-        double b = beside(other->endVertex);
-        bool apart = (a > reach && b > reach) || (a < -reach && b < -reach);
-        if (other != line && !apart && BoxesOverlap(GridLineBox(other), ray.box)) {
-            gathered[kept++] = other;
+    auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
+    auto gatherCell = [&](int column, int row, uint32_t piece) {
+        uint32_t count = 0;
+        const GridLine* entries = GridCellLines(LineGridCell(column, row), count);
+        if (candidates.size() < used + count) {
+            candidates.resize(2 * (used + count));
         }
+        size_t at = used;
+        for (uint32_t j = 0; j < count; j++) {
+            const GridLine& e = entries[j];
+            double a = beside(e.x1, e.y1);
+            double b = beside(e.x2, e.y2);
+            bool apart = (a > reach) & (b > reach);
+            apart |= (a < -reach) & (b < -reach);
+            candidates[at] = uint32_t(uint16_t(e.number)) << 16 | piece;
+            at += size_t(!apart & (e.number != line->number));
+        }
+        used = at;
+    };
+    // The pieces' cell spans move one way along each axis, so a cell of a
+    // span met before is in the span just before.
+    CellSpan before{1, 1, 0, 0};
+    for (int k = 0; k < pieces; k++) {
+        CellSpan span =
+            CellsAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces);
+        for (int r = span.r1; r <= span.r2; r++) {
+            for (int c = span.c1; c <= span.c2; c++) {
+                if (c < before.c1 || c > before.c2 || r < before.r1 || r > before.r2) {
+                    gatherCell(c, r, uint32_t(k));
+                }
+            }
+        }
+        before = span;
     }
-    gathered.resize(kept);
-    std::sort(gathered.begin(), gathered.end(),
-              [](const LineDef* a, const LineDef* b) { return a->number < b->number; });
-    for (LineDef* other : gathered) {
-        StepRay(ray, other, GridLineBox(other));
-        if (ray.best == other && !WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
-            return false;
+    std::sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(used));
+    // Pieces past this one lie wholly beyond the nearest crossing so far.
+    double lastPiece = pieces;
+    uint32_t lastNumber = 0;
+    for (size_t i = 0; i < used; i++) {
+        uint32_t candidate = candidates[i];
+        uint32_t number = candidate >> 16;
+        if (number == lastNumber || double(candidate & 0xFFFF) > lastPiece) {
+            continue; // met again in a later cell, or beyond reach
+        }
+        lastNumber = number;
+        LineDef* other = GridLineOfNumber(int(number));
+        LineDef* met = ray.best;
+        MapBox otherBox{};
+        LineBox(other, otherBox);
+        StepRay(ray, other, otherBox);
+        if (ray.best != met) {
+            if (!WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
+                return false;
+            }
+            lastPiece = (std::sqrt(double(ray.distance)) + 2) * pieces / length;
         }
     }
     return true;

@@ -130,9 +130,7 @@ int GraphMaxY() {
 // Fills the screen rectangle (corners in order, on the screen) with `colour`.
 static void FillScreenRect(int x1, int y1, int x2, int y2, int colour) {
     for (int y = y1; y <= y2; y++) {
-        for (int x = x1; x <= x2; x++) {
-            SetGraphPixel(x, y, colour);
-        }
+        FillGraphSpan(x1, x2, y, colour);
     }
 }
 

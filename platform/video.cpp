@@ -84,6 +84,28 @@ void SetGraphPixel(int x, int y, int colour) {
     }
 }
 
+void FillGraphSpan(int x1, int x2, int y, int colour) {
+    int first = x1 >> 3;
+    int last = x2 >> 3;
+    uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x1 & 7));
+    uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+    if (first == last) {
+        firstMask &= lastMask;
+    }
+    for (int plane = 0; plane < 4; plane++) {
+        uint8_t* row = GraphPlanes[plane] + y * GraphPlaneBytes;
+        bool on = ((colour >> plane) & 1) != 0;
+        auto put = [&](int at, uint8_t mask) {
+            row[at] = on ? uint8_t(row[at] | mask) : uint8_t(row[at] & ~mask);
+        };
+        put(first, firstMask);
+        if (last > first) {
+            std::memset(row + first + 1, on ? 0xFF : 0, size_t(last - first - 1));
+            put(last, lastMask);
+        }
+    }
+}
+
 int GraphPixel(int x, int y) {
     int offset = y * GraphPlaneBytes + (x >> 3);
     int shift = 7 - (x & 7);

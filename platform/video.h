@@ -59,6 +59,9 @@ void MarkVideoChanged();
 // Sets the 16-colour pixel (x, y) to colour 0-15; no range check (callers clip).
 // Used by the graphics kernel; does not count a change.
 void SetGraphPixel(int x, int y, int colour);
+// Sets the pixels x1 ... x2 of row y to colour 0-15, a byte of each plane at
+// a time where whole bytes are covered; as SetGraphPixel on each, x1 <= x2.
+void FillGraphSpan(int x1, int x2, int y, int colour);
 // The colour 0-15 of the 16-colour pixel (x, y); no range check.
 int GraphPixel(int x, int y);
 

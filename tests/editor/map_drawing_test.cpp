@@ -149,6 +149,59 @@ TEST_F(MapDrawingTest, SideTicksPointToTheFrontAndFarLinesAreLeftOut) {
     EXPECT_EQ(DrawnMapPixels(), 0);
 }
 
+// Zoomed in on a seeded jumble of lines (most off the view, some crossing its
+// edges, some just beyond them with their ticks, dotted ones among them):
+// the whole map drawing leaves the screen as drawing every line one by one.
+TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
+    uint32_t seed = 99;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    for (int k = 0; k < 400; k++) {
+        int16_t x1 = int16_t(next(4000) - 2000);
+        int16_t y1 = int16_t(next(4000) - 2000);
+        int16_t x2 = int16_t(x1 + next(600) - 300);
+        int16_t y2 = int16_t(y1 + next(600) - 300);
+        LineDef* line = CreateLineDef(CreateVertex(x1, y1), CreateVertex(x2, y2),
+                                      uint16_t(k % 5 == 0 ? 4 : 1), 1, 0, nullptr, nullptr);
+        ASSERT_NE(line, nullptr);
+    }
+    ShowSideMarks = true;
+    EditMode = 'L';
+    const LineDef* centre = LevelData.LineDefHead;
+    for (double zoom : {0.25, 1.0, 4.0}) {
+        // Centred on a line's start, so that some lines are in view.
+        Zoom = zoom;
+        centre = centre->next;
+        ViewCenterX = centre->startVertex->x;
+        ViewCenterY = centre->startVertex->y;
+        auto screen = [] {
+            std::vector<int> pixels;
+            for (int y = 0; y < 480; y++) {
+                for (int x = 0; x < 640; x++) {
+                    pixels.push_back(GraphGetPixel(x, y));
+                }
+            }
+            return pixels;
+        };
+        ClearGraphScreen();
+        DrawLineDefs(LineColour);
+        std::vector<int> whole = screen();
+        ClearGraphScreen();
+        EnterMapViewport();
+        SetGraphColour(LineColour);
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
+            DrawLineDef(line);
+        }
+        SetGraphLineStyle(SolidLine, 0, NormalWidth);
+        LeaveMapViewport();
+        EXPECT_EQ(screen(), whole) << "zoom " << zoom;
+        EXPECT_GT(DrawnMapPixels(), 50) << "zoom " << zoom;
+    }
+}
+
 TEST_F(MapDrawingTest, HighlightAndUnhighlightRestoreTheScreen) {
     TwoRooms rooms = BuildTwoRooms();
     ThingViewMode = 3;

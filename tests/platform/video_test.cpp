@@ -64,6 +64,52 @@ TEST_F(VideoTest, SetModeClearsThatScreenAndRefusesUnknownModes) {
     EXPECT_EQ(VgaPalette[1][2], 42); // the default palette is loaded again
 }
 
+// A span fill leaves the screen as setting each of its pixels would: spans
+// within one byte, ending on byte edges, running over many bytes, at the
+// screen's edges, in colours with planes on and off, over a busy background.
+TEST_F(VideoTest, SpanFillMatchesPixelByPixel) {
+    struct Span {
+        int x1;
+        int x2;
+        int y;
+        int colour;
+    };
+    const Span spans[] = {{3, 3, 0, 15},
+                          {2, 5, 1, 0},
+                          {0, 7, 2, 9},
+                          {8, 15, 3, 6},
+                          {7, 8, 4, 10},
+                          {5, 100, 5, 3},
+                          {16, 623, 6, 12},
+                          {0, GraphWidth - 1, GraphHeight - 1, 5},
+                          {633, GraphWidth - 1, 7, 0},
+                          {1, 6, 8, 15}};
+    BiosSetVideoMode(0x12);
+    auto background = [] {
+        for (int y = 0; y < GraphHeight; y++) {
+            for (int x = 0; x < GraphWidth; x++) {
+                SetGraphPixel(x, y, (x * 7 + y * 3) % 16);
+            }
+        }
+    };
+    for (const Span& span : spans) {
+        background();
+        for (int x = span.x1; x <= span.x2; x++) {
+            SetGraphPixel(x, span.y, span.colour);
+        }
+        std::vector<int> expected;
+        for (int x = 0; x < GraphWidth; x++) {
+            expected.push_back(GraphPixel(x, span.y));
+        }
+        background();
+        FillGraphSpan(span.x1, span.x2, span.y, span.colour);
+        for (int x = 0; x < GraphWidth; x++) {
+            ASSERT_EQ(GraphPixel(x, span.y), expected[size_t(x)])
+                << "span " << span.x1 << "-" << span.x2 << " at x " << x;
+        }
+    }
+}
+
 TEST_F(VideoTest, WriteCharacterInTextModeRunsOnAndStopsAtTheEnd) {
     BiosSetCursorPosition(78, 3);
     BiosWriteCharacter('x', 0x4E, 4);
