@@ -13,12 +13,20 @@ constexpr int FlatSide = 64;
 constexpr uint32_t FlatBytes = FlatSide * FlatSide;
 constexpr uint32_t PatchRecordBytes = 10;
 constexpr uint8_t ColumnEnd = 255;
+// Posts start at rows 0 to 254, so a column of a sound picture holds no more
+// than this many; a damaged one is cut there rather than walked to the
+// lump's end for every column.
+constexpr int ColumnPostLimit = 255;
 // Offsets of the title picture's top-left pixel from the anchor, in place of its own.
 constexpr int CoverLeftOffset = 90;
 constexpr int CoverTopOffset = 100;
 // The texture preview repeats a texture up to these sizes so that its tiling shows.
 constexpr int TextureRepeatWidth = 128;
 constexpr int TextureRepeatHeight = 64;
+// Columns of the picture screen: a column drawn past them shows nothing, so
+// a damaged width costs no more than the screen.
+constexpr int ScreenColumns = 320;
+constexpr int PictureRows = 200; // rows of the picture screen
 
 // Where the posts of one column go: post rows are counted from `top`; when
 // `height` is not negative, rows outside 0 ... height - 1 are cut off. A row r
@@ -47,8 +55,10 @@ static void PutRepeated(const ColumnTarget& target, int row, uint8_t colour) {
     }
 }
 
-// Walks the posts of column `column` of the picture onto the target. A column
-// offset or a post that lies past the lump ends the column there.
+// Walks the posts of column `column` of the picture onto the target, at most
+// ColumnPostLimit of them. A column offset or a post that lies past the lump
+// ends the column there, after the post's pixels the lump still holds. Only
+// the rows that can show are visited.
 static void DrawColumn(LumpBuffer& picture, int column, const ColumnTarget& target) {
     int32_t columnOffset = 0;
     if (!BufferSeek(picture, 8 + 4 * column) || !BufferGetLong(picture, columnOffset) ||
@@ -58,19 +68,24 @@ static void DrawColumn(LumpBuffer& picture, int column, const ColumnTarget& targ
     uint8_t topDelta = 0;
     uint8_t length = 0;
     uint8_t skipped = 0;
-    while (BufferGetByte(picture, topDelta) && topDelta != ColumnEnd &&
-           BufferGetByte(picture, length) && BufferGetByte(picture, skipped)) {
-        for (int i = 0; i < length; i++) {
-            uint8_t colour = 0;
-            if (!BufferGetByte(picture, colour)) {
-                return;
-            }
-            int row = target.top + topDelta + i;
-            if (target.height >= 0 && (row < 0 || row >= target.height)) {
-                continue;
-            }
-            PutRepeated(target, row, colour);
+    for (int post = 0;
+         post < ColumnPostLimit && BufferGetByte(picture, topDelta) && topDelta != ColumnEnd &&
+         BufferGetByte(picture, length) && BufferGetByte(picture, skipped);
+         post++) {
+        int held = int(std::min<uint32_t>(length, picture.size - picture.position));
+        int row = target.top + topDelta;
+        // Rows kept: 0 ... height - 1 of the target, or those on the screen.
+        int keptTop = target.height >= 0 ? 0 : -target.screenTop;
+        int keptEnd = target.height >= 0 ? target.height : PictureRows - target.screenTop;
+        int first = std::clamp(keptTop - row, 0, held);
+        int last = std::clamp(keptEnd - row, first, held);
+        for (int i = first; i < last; i++) {
+            PutRepeated(target, row + i, picture.data[picture.position + i]);
         }
+        if (held < length) {
+            return;
+        }
+        picture.position += length;
         if (!BufferGetByte(picture, skipped)) {
             return;
         }
@@ -129,7 +144,8 @@ static void DrawTexturePatch(int16_t wadFile, LumpBuffer& patchList, int texture
     ColumnTarget target{0, originY, std::max(textureHeight, 0), 1, 0, 0};
     target.copyDx = textureWidth <= TextureRepeatWidth ? textureWidth : 0;
     target.copyDy = textureHeight <= TextureRepeatHeight ? textureHeight : 0;
-    int end = std::min(originX + PictureWidth(picture), textureWidth);
+    // Column cx lands on screen column cx + 1 and its copy further right.
+    int end = std::min({originX + PictureWidth(picture), textureWidth, ScreenColumns - 1});
     for (int cx = std::max<int>(originX, 0); cx < end; cx++) {
         target.x = cx + 1;
         DrawColumn(picture, cx - originX, target);
@@ -151,8 +167,11 @@ bool PictureOffsets(LumpBuffer& picture, int16_t& leftOffset, int16_t& topOffset
 
 void DrawPicture(LumpBuffer& picture, int anchorX, int anchorY, int leftOffset, int topOffset) {
     int width = PictureWidth(picture);
-    ColumnTarget target{anchorX - leftOffset, anchorY - topOffset, -1, 0, 0, 0};
-    for (int column = 0; column < width; column++, target.x++) {
+    int left = anchorX - leftOffset;
+    ColumnTarget target{0, anchorY - topOffset, -1, 0, 0, 0};
+    int end = std::min(width, ScreenColumns - left);
+    for (int column = std::max(0, -left); column < end; column++) {
+        target.x = left + column;
         DrawColumn(picture, column, target);
     }
 }

@@ -340,6 +340,38 @@ TEST_F(PicturePreviewTest, DamagedPicturesStayInsideTheirBytes) {
     EXPECT_EQ(DrawnPixels().count, 12 * 4);
 }
 
+// A damaged column that runs on post after post (rows 0 to 254 each hold at
+// most one post in a sound picture) is cut after 255 posts; the ones before
+// are drawn as they stand, also those that start no lower than the last.
+TEST_F(PicturePreviewTest, AColumnHoldsAtMost255Posts) {
+    struct Case {
+        const char* name;
+        int posts;
+        int pixels; // pixels drawn, one row a post
+    } cases[] = {
+        {"a sound column's most", 255, 200}, {"one past it", 256, 200}, {"thousands", 3000, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 200; y++) {
+            HLine256(0, y, 319, Background);
+        }
+        TestPicture picture;
+        picture.width = 1;
+        picture.columns.resize(1);
+        // Rows 0..254 in turn, then again from 0: the 256th post would
+        // paint row 0 with colour 9.
+        for (int post = 0; post < c.posts; post++) {
+            uint8_t colour = post < 255 ? 3 : 9;
+            picture.columns[0].push_back({static_cast<uint8_t>(post % 255), {colour}});
+        }
+        LumpBuffer buffer = BufferOf(picture.Bytes());
+        DrawPicture(buffer, 100, 0, 0, 0);
+        EXPECT_EQ(DrawnPixels().count, c.pixels) << "rows 200 and on are off the screen";
+        EXPECT_EQ(GetPixel256(100, 0), 3);
+        BufferFree(buffer);
+    }
+}
+
 // A lump that the main WAD's end cuts short (a damaged or short flat, a sprite
 // size past the end) is drawn as far as its bytes go; a position outside the
 // file draws nothing. The editor goes on either way.
