@@ -250,18 +250,19 @@ TEST_P(GamePickerTest, PictureViewWithoutOrWithADamagedMainWadGoesOn) {
     }
     ASSERT_NE(withSprite, 0);
     number = ThingTypeTable[size_t(withSprite)].number;
-    Script("key V\nwait 20\nshot " + ShotPath("damaged_view") + "\nkey ENTER\nwait 20\nshot " +
-           ShotPath("damaged_box") + "\nkey ENTER\nkey ENTER\n");
+    Script("key V\nwait 20\nshot " + ShotPath("damaged_view" + Suffix()) +
+           "\nkey ENTER\nwait 20\nshot " + ShotPath("damaged_box" + Suffix()) +
+           "\nkey ENTER\nkey ENTER\n");
     PickThingType(number, index, accepted);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(index, withSprite);
     std::vector<uint32_t> rgb;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(KeepShot("damaged_view", rgb, width, height));
+    ASSERT_TRUE(KeepShot("damaged_view" + Suffix(), rgb, width, height));
     EXPECT_EQ(width, 320);
     EXPECT_GT(LitPixels(rgb, width, 80, 48, 250, 71), 0) << "the notice stands in the picture";
-    ASSERT_TRUE(KeepShot("damaged_box", rgb, width, height));
+    ASSERT_TRUE(KeepShot("damaged_box" + Suffix(), rgb, width, height));
     EXPECT_EQ(width, 640) << "the error box is on the editor screen";
     EXPECT_EQ(GraphMode(), VgaHiMode);
 }
