@@ -52,6 +52,27 @@ inline void MadeUpSquare(int x, int y, int size, Sector* sector, bool clockwise)
     }
 }
 
+// The wall from a to b of the grid, with `right` the square on its right and
+// `left` the one on its left (either may be missing, not both): a wall on
+// the grid's edge is turned so its square is on the right, and a wall between
+// two squares is two-sided.
+inline void MadeUpGridWall(Vertex* a, Vertex* b, Sector* right, Sector* left) {
+    if (right == nullptr) {
+        std::swap(a, b);
+        right = left;
+        left = nullptr;
+    }
+    SideDef* rightSide = MadeUpWallSide(right);
+    SideDef* leftSide = nullptr;
+    uint16_t flags = 1;
+    if (left != nullptr) {
+        rightSide->middleTexture = PadName8("-");
+        leftSide = CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("-"), left);
+        flags = 4;
+    }
+    CreateLineDef(a, b, flags, 1, 0, rightSide, leftSide);
+}
+
 // n x n squares of 128 units: the lines between two squares are two-sided.
 inline void BuildMadeUpGrid(int n) {
     const int size = 128;
@@ -77,47 +98,13 @@ inline void BuildMadeUpGrid(int n) {
     // Horizontal lines run east: the square below is on the right.
     for (int row = 0; row <= n; row++) {
         for (int col = 0; col < n; col++) {
-            Sector* below = square(row - 1, col);
-            Sector* above = square(row, col);
-            Vertex* a = at(row, col);
-            Vertex* b = at(row, col + 1);
-            if (below == nullptr) {
-                std::swap(a, b);
-                below = above;
-                above = nullptr;
-            }
-            SideDef* right = MadeUpWallSide(below);
-            SideDef* left = nullptr;
-            uint16_t flags = 1;
-            if (above != nullptr) {
-                right->middleTexture = PadName8("-");
-                left = CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("-"), above);
-                flags = 4;
-            }
-            CreateLineDef(a, b, flags, 1, 0, right, left);
+            MadeUpGridWall(at(row, col), at(row, col + 1), square(row - 1, col), square(row, col));
         }
     }
     // Vertical lines run north: the square to the east is on the right.
     for (int col = 0; col <= n; col++) {
         for (int row = 0; row < n; row++) {
-            Sector* east = square(row, col);
-            Sector* west = square(row, col - 1);
-            Vertex* a = at(row, col);
-            Vertex* b = at(row + 1, col);
-            if (east == nullptr) {
-                std::swap(a, b);
-                east = west;
-                west = nullptr;
-            }
-            SideDef* right = MadeUpWallSide(east);
-            SideDef* left = nullptr;
-            uint16_t flags = 1;
-            if (west != nullptr) {
-                right->middleTexture = PadName8("-");
-                left = CreateSideDef(0, 0, PadName8("-"), PadName8("-"), PadName8("-"), west);
-                flags = 4;
-            }
-            CreateLineDef(a, b, flags, 1, 0, right, left);
+            MadeUpGridWall(at(row, col), at(row + 1, col), square(row, col), square(row, col - 1));
         }
     }
     int16_t start = MadeUpThingType(1);
