@@ -228,36 +228,52 @@ uint16_t SelectedObjectCount() {
     return EditMode == 'S' ? SectorSelection.count : Selection.count;
 }
 
+// Marks by record number (numbers are dense from 1), for the whole-selection
+// deletes: cheaper than a hash set of the records.
+static std::vector<uint8_t> LineMarks(const ObjectList& lines) {
+    std::vector<uint8_t> marks(size_t(LevelData.LineDefCount) + 1, 0);
+    for (const ObjectListNode* node = lines.head; node != nullptr; node = node->next) {
+        marks[size_t(static_cast<const LineDef*>(node->item)->number)] = 1;
+    }
+    return marks;
+}
+
 // Of the vertices collected, those that no line outside `kept` uses: each is
 // taken out of the parked vertex selection and deleted.
 static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
-                                     const std::unordered_set<const void*>& lines) {
-    std::unordered_set<const Vertex*> usedOutside;
+                                     const ObjectList& kept) {
+    std::vector<uint8_t> keptLine = LineMarks(kept);
+    std::vector<uint8_t> usedOutside(size_t(LevelData.VertexCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (lines.count(line) == 0) {
-            usedOutside.insert(line->startVertex);
-            usedOutside.insert(line->endVertex);
+        if (keptLine[size_t(line->number)] == 0) {
+            usedOutside[size_t(line->startVertex->number)] = 1;
+            usedOutside[size_t(line->endVertex->number)] = 1;
         }
     }
     std::vector<Vertex*> doomed;
-    std::unordered_set<const void*> doomedSet;
     for (Vertex* vertex : collected) {
-        if (usedOutside.count(vertex) == 0) {
+        if (usedOutside[size_t(vertex->number)] == 0) {
             doomed.push_back(vertex);
-            doomedSet.insert(vertex);
         }
     }
-    ObjectListRemoveEach(SavedVertexSelection, doomedSet);
+    if (SavedVertexSelection.head != nullptr) {
+        std::unordered_set<const void*> doomedSet(doomed.begin(), doomed.end());
+        ObjectListRemoveEach(SavedVertexSelection, doomedSet);
+    }
     DeleteVertices(doomed);
 }
 
-// Appends the vertex once.
-static void CollectVertex(std::vector<Vertex*>& collected, std::unordered_set<Vertex*>& seen,
-                          Vertex* vertex) {
-    if (seen.insert(vertex).second) {
-        collected.push_back(vertex);
+// The vertices of the lines, each once, in the order the lines reach them.
+struct VertexCollector {
+    std::vector<Vertex*> collected;
+    std::vector<uint8_t> seen = std::vector<uint8_t>(size_t(LevelData.VertexCount) + 1, 0);
+    void Add(Vertex* vertex) {
+        if (seen[size_t(vertex->number)] == 0) {
+            seen[size_t(vertex->number)] = 1;
+            collected.push_back(vertex);
+        }
     }
-}
+};
 
 // Sets of records go in one pass each, so a large selection is as quick as a small one.
 static void DeleteSelectedVertices() {
@@ -275,14 +291,13 @@ static void DeleteSelectedVertices() {
 
 static void DeleteSelectedLines(bool withStructure) {
     if (withStructure) {
-        std::vector<Vertex*> collected;
-        std::unordered_set<Vertex*> seen;
+        VertexCollector vertices;
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
             LineDef* line = static_cast<LineDef*>(node->item);
-            CollectVertex(collected, seen, line->startVertex);
-            CollectVertex(collected, seen, line->endVertex);
+            vertices.Add(line->startVertex);
+            vertices.Add(line->endVertex);
         }
-        DeleteVerticesOnlyUsedBy(collected, ObjectListItemSet(Selection));
+        DeleteVerticesOnlyUsedBy(vertices.collected, Selection);
     }
     DeleteLinesAndOrphans(ObjectListItems<LineDef>(Selection), 'L');
     ObjectListClear(Selection);
@@ -328,8 +343,7 @@ static void DeleteSelectedSectors(bool withStructure) {
     ClearPtrList(things);
     DeleteThings(inside);
 
-    std::vector<Vertex*> collected;
-    std::unordered_set<Vertex*> seen;
+    VertexCollector vertices;
     std::unordered_set<const void*> walls;
     std::unordered_set<const void*> doomed = ObjectListItemSet(SectorSelection);
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
@@ -343,8 +357,8 @@ static void DeleteSelectedSectors(bool withStructure) {
             line->leftSide->sector = nullptr;
         }
         if (rightGone && leftGone) {
-            CollectVertex(collected, seen, line->startVertex);
-            CollectVertex(collected, seen, line->endVertex);
+            vertices.Add(line->startVertex);
+            vertices.Add(line->endVertex);
         } else {
             MakeOneSidedWall(line);
             walls.insert(line);
@@ -353,7 +367,7 @@ static void DeleteSelectedSectors(bool withStructure) {
     ObjectListRemoveEach(Selection, walls);
 
     if (withStructure) {
-        DeleteVerticesOnlyUsedBy(collected, ObjectListItemSet(Selection));
+        DeleteVerticesOnlyUsedBy(vertices.collected, Selection);
         DeleteLineDefs(ObjectListItems<LineDef>(Selection));
     }
     DeleteSectors(ObjectListItems<Sector>(SectorSelection));

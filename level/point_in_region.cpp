@@ -206,8 +206,29 @@ static void AddVertexOnce(std::vector<const Vertex*>& vertices, const Vertex* ve
     vertices.push_back(vertex);
 }
 
-bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, int16_t minY,
-                     int16_t maxX, int16_t maxY) {
+// The lines of a PtrList of LineDef items, one at a time.
+struct PtrListLines {
+    const PtrListNode* node;
+    const LineDef* Next() {
+        if (node == nullptr) {
+            return nullptr;
+        }
+        const LineDef* line = static_cast<const LineDef*>(node->item);
+        node = node->next;
+        return line;
+    }
+};
+
+// The lines of an array, one at a time.
+struct ArrayLines {
+    const LineDef* const* at;
+    const LineDef* const* end;
+    const LineDef* Next() { return at == end ? nullptr : *at++; }
+};
+
+template <typename Lines>
+static bool RayParity(int16_t x, int16_t y, Lines lines, int16_t minX, int16_t minY, int16_t maxX,
+                      int16_t maxY) {
     if (x < minX || x > maxX || y < minY || y > maxY) {
         return false;
     }
@@ -218,8 +239,7 @@ bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, i
     static std::vector<const LineDef*> flat;
     touching.clear();
     flat.clear();
-    for (const PtrListNode* node = lines.head; node != nullptr; node = node->next) {
-        const LineDef* line = static_cast<const LineDef*>(node->item);
+    for (const LineDef* line = lines.Next(); line != nullptr; line = lines.Next()) {
         const Vertex* a = line->startVertex;
         const Vertex* b = line->endVertex;
         bool aBeyond = Beyond(ray, a->x);
@@ -259,29 +279,66 @@ bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, i
     return parity;
 }
 
+bool PointInLineLoop(int16_t x, int16_t y, const PtrList& lines, int16_t minX, int16_t minY,
+                     int16_t maxX, int16_t maxY) {
+    return RayParity(x, y, PtrListLines{lines.head}, minX, minY, maxX, maxY);
+}
+
+// The boundaries of the selected sectors laid out in one array: boundary k
+// holds lines[start[k]] ... lines[start[k + 1] - 1], in Selection order.
+struct SelectedBoundaries {
+    std::vector<uint32_t> start;
+    std::vector<const LineDef*> lines;
+    std::vector<SectorBoundary> boxes; // only the box fields are used
+};
+
 void ThingsInSelectedSectors(PtrList& things) {
     ClearPtrList(things);
-    // One boundary per selected sector, filled in one walk of Selection.
+    // One boundary per selected sector, filled in two walks of Selection
+    // (count, then place): no list node for each line.
     std::unordered_map<const Sector*, size_t> slots;
-    std::vector<SectorBoundary> boundaries;
     for (ObjectListNode* picked = SectorSelection.head; picked != nullptr; picked = picked->next) {
-        const Sector* sector = static_cast<const Sector*>(picked->item);
-        if (slots.emplace(sector, boundaries.size()).second) {
-            boundaries.emplace_back();
-            StartBoundary(boundaries.back());
-        }
+        slots.emplace(static_cast<const Sector*>(picked->item), slots.size());
     }
+    SelectedBoundaries selected;
+    selected.start.assign(slots.size() + 1, 0);
+    selected.boxes.resize(slots.size());
+    for (SectorBoundary& box : selected.boxes) {
+        StartBoundary(box);
+    }
+    std::vector<int32_t> sidesOf; // per line of Selection: the right and left boundary, or -1
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-        LineDef* line = static_cast<LineDef*>(node->item);
+        const LineDef* line = static_cast<const LineDef*>(node->item);
         Sector* right = SideSector(line->rightSide);
         Sector* left = SideSector(line->leftSide);
-        if (right == left) {
-            continue;
+        int32_t found[2] = {-1, -1};
+        if (right != left) {
+            int k = 0;
+            for (const Sector* sector : {right, left}) {
+                auto slot = slots.find(sector);
+                if (slot != slots.end()) {
+                    found[k] = int32_t(slot->second);
+                    selected.start[slot->second + 1]++;
+                    GrowBox(selected.boxes[slot->second], line->startVertex);
+                    GrowBox(selected.boxes[slot->second], line->endVertex);
+                }
+                k++;
+            }
         }
-        for (const Sector* sector : {right, left}) {
-            auto slot = slots.find(sector);
-            if (slot != slots.end()) {
-                AddBoundaryLine(boundaries[slot->second], line);
+        sidesOf.push_back(found[0]);
+        sidesOf.push_back(found[1]);
+    }
+    for (size_t k = 0; k < slots.size(); k++) {
+        selected.start[k + 1] += selected.start[k];
+    }
+    selected.lines.resize(selected.start.back());
+    std::vector<uint32_t> fill(selected.start.begin(), selected.start.end() - 1);
+    size_t n = 0;
+    for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next, n += 2) {
+        for (size_t side = 0; side < 2; side++) {
+            if (sidesOf[n + side] >= 0) {
+                selected.lines[fill[size_t(sidesOf[n + side])]++] =
+                    static_cast<const LineDef*>(node->item);
             }
         }
     }
@@ -289,19 +346,20 @@ void ThingsInSelectedSectors(PtrList& things) {
     BuildThingBuckets(buckets);
     std::vector<Thing*> near;
     for (ObjectListNode* picked = SectorSelection.head; picked != nullptr; picked = picked->next) {
-        const SectorBoundary& boundary = boundaries[slots[static_cast<Sector*>(picked->item)]];
-        if (boundary.boxEmpty != 0) {
+        size_t slot = slots[static_cast<Sector*>(picked->item)];
+        const SectorBoundary& box = selected.boxes[slot];
+        if (box.boxEmpty != 0) {
             continue;
         }
-        ThingsNearBox(buckets, boundary.minX, boundary.minY, boundary.maxX, boundary.maxY, near);
+        const LineDef* const* first = selected.lines.data() + selected.start[slot];
+        const LineDef* const* last = selected.lines.data() + selected.start[slot + 1];
+        ThingsNearBox(buckets, box.minX, box.minY, box.maxX, box.maxY, near);
         for (Thing* thing : near) {
-            if (BoundaryEncloses(boundary, thing->x, thing->y)) {
+            if (RayParity(thing->x, thing->y, ArrayLines{first, last}, box.minX, box.minY, box.maxX,
+                          box.maxY)) {
                 AppendPtr(things, thing);
             }
         }
-    }
-    for (SectorBoundary& boundary : boundaries) {
-        ClearPtrList(boundary.lines);
     }
 }
 
@@ -357,7 +415,7 @@ void SectorsInsideOutline(const PtrList& outline, PtrList& sectors) {
             }
         }
     }
-    SectorBoundary region;
+    SectorBoundary region{};
     region.lines = outline;
     region.boxEmpty = 1;
     for (const PtrListNode* node = outline.head; node != nullptr; node = node->next) {

@@ -268,11 +268,28 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
     } else if (minorStart < minorLow || minorStart > minorHigh) {
         return;
     }
+    if (kFirst > kLast) {
+        return;
+    }
+    // t for step k is floor(n / (2 * majorDelta)) with n = 2k * minorDelta +
+    // majorDelta: divided once at the first step, then carried as t and the
+    // remainder (n never negative here, and each step adds at most one to t).
+    int64_t twoMajor = majorDelta == 0 ? 1 : 2 * majorDelta;
+    int64_t twoMinor = 2 * minorDelta;
+    int64_t first = 2 * kFirst * minorDelta + majorDelta;
+    int64_t t = majorDelta == 0 ? 0 : first / twoMajor;
+    int64_t remainder = majorDelta == 0 ? 0 : first % twoMajor;
     for (int64_t k = kFirst; k <= kLast; k++) {
+        if (k > kFirst) {
+            remainder += twoMinor;
+            if (remainder >= twoMajor) {
+                remainder -= twoMajor;
+                t++;
+            }
+        }
         if (((pattern >> (15 - (k & 15))) & 1) == 0) {
             continue;
         }
-        int64_t t = majorDelta == 0 ? 0 : FloorDiv(2 * k * minorDelta + majorDelta, 2 * majorDelta);
         int64_t major = majorStart + majorStep * k;
         int64_t minor = minorStart + minorStep * t;
         int x = static_cast<int>(xMajor ? major : minor);

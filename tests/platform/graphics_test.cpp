@@ -224,61 +224,81 @@ TEST_F(GraphicsTest, LinePatternIsTakenPerPixelFromTheStart) {
 }
 
 TEST_F(GraphicsTest, ClippedLinesDrawExactlyTheirPixelsInsideTheViewport) {
-    // Each line is compared with a walk over every one of its steps.
-    const int clipX1 = 100;
-    const int clipY1 = 80;
-    const int clipX2 = 420;
-    const int clipY2 = 300;
+    // Each line is compared with a walk over every one of its steps that
+    // divides afresh at each step, over clip windows (a thin column and a
+    // strip at the screen's foot among them), patterns and both write modes.
+    struct Clip {
+        int x1, y1, x2, y2;
+    };
+    const Clip clips[] = {{100, 80, 420, 300},
+                          {0, 0, GraphWidth - 1, GraphHeight - 1},
+                          {300, 20, 300, 400},
+                          {5, GraphHeight - 10, GraphWidth - 6, GraphHeight - 1}};
+    const uint16_t patterns[] = {0xF3A5, 0xFFFF, 0xCCCC};
     srand(7);
-    for (int n = 0; n < 200; n++) {
-        int x1 = rand() % 3000 - 1500;
-        int y1 = rand() % 3000 - 1500;
-        int x2 = rand() % 800 - 100;
-        int y2 = rand() % 700 - 100;
-        if (n % 2 == 1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
+    int n = 0;
+    for (const Clip& clip : clips) {
+        for (uint16_t pattern : patterns) {
+            for (int writeMode : {CopyWrite, XorWrite}) {
+                for (int line = 0; line < 9; line++, n++) {
+                    int x1 = rand() % 3000 - 1500;
+                    int y1 = rand() % 3000 - 1500;
+                    int x2 = rand() % 800 - 100;
+                    int y2 = rand() % 700 - 100;
+                    if (line % 3 == 2) { // short lines inside the window too
+                        x1 = clip.x1 + rand() % 40 - 10;
+                        y1 = clip.y1 + rand() % 40 - 10;
+                    }
+                    if (n % 2 == 1) {
+                        std::swap(x1, x2);
+                        std::swap(y1, y2);
+                    }
+                    int width = n % 3 == 0 ? ThickWidth : NormalWidth;
+                    int colour = writeMode == XorWrite ? 9 : 15;
+                    InitVideo();
+                    InitGraphics();
+                    SetGraphViewport(clip.x1, clip.y1, clip.x2, clip.y2, true);
+                    SetGraphLineStyle(UserBitLine, pattern, width);
+                    SetGraphWriteMode(writeMode);
+                    SetGraphColour(colour);
+                    GraphLine(x1 - clip.x1, y1 - clip.y1, x2 - clip.x1, y2 - clip.y1);
+                    std::vector<uint8_t> expected(GraphWidth * GraphHeight, 0);
+                    auto mark = [&](int x, int y) {
+                        if (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2) {
+                            expected[y * GraphWidth + x] = uint8_t(colour);
+                        }
+                    };
+                    int adx = std::abs(x2 - x1);
+                    int ady = std::abs(y2 - y1);
+                    int sx = x2 < x1 ? -1 : 1;
+                    int sy = y2 < y1 ? -1 : 1;
+                    bool xMajor = adx >= ady;
+                    int steps = xMajor ? adx : ady;
+                    for (int k = 0; k <= steps; k++) {
+                        if (((pattern >> (15 - k % 16)) & 1) == 0) {
+                            continue;
+                        }
+                        int x = 0;
+                        int y = 0;
+                        if (xMajor) {
+                            x = x1 + sx * k;
+                            y = y1 + sy * (adx == 0 ? 0 : (2 * k * ady + adx) / (2 * adx));
+                        } else {
+                            y = y1 + sy * k;
+                            x = x1 + sx * ((2 * k * adx + ady) / (2 * ady));
+                        }
+                        mark(x, y);
+                        if (width == ThickWidth) {
+                            mark(xMajor ? x : x - 1, xMajor ? y - 1 : y);
+                            mark(xMajor ? x : x + 1, xMajor ? y + 1 : y);
+                        }
+                    }
+                    ASSERT_EQ(ScreenPixels(), expected)
+                        << "line " << x1 << "," << y1 << " to " << x2 << "," << y2 << " pattern "
+                        << pattern << " mode " << writeMode;
+                }
+            }
         }
-        int width = n % 3 == 0 ? ThickWidth : NormalWidth;
-        InitVideo();
-        InitGraphics();
-        SetGraphViewport(clipX1, clipY1, clipX2, clipY2, true);
-        SetGraphLineStyle(UserBitLine, 0xF3A5, width);
-        SetGraphColour(15);
-        GraphLine(x1 - clipX1, y1 - clipY1, x2 - clipX1, y2 - clipY1);
-        std::vector<uint8_t> expected(GraphWidth * GraphHeight, 0);
-        auto mark = [&](int x, int y) {
-            if (x >= clipX1 && x <= clipX2 && y >= clipY1 && y <= clipY2) {
-                expected[y * GraphWidth + x] = 15;
-            }
-        };
-        int adx = std::abs(x2 - x1);
-        int ady = std::abs(y2 - y1);
-        int sx = x2 < x1 ? -1 : 1;
-        int sy = y2 < y1 ? -1 : 1;
-        bool xMajor = adx >= ady;
-        int steps = xMajor ? adx : ady;
-        for (int k = 0; k <= steps; k++) {
-            if (((0xF3A5 >> (15 - k % 16)) & 1) == 0) {
-                continue;
-            }
-            int x = 0;
-            int y = 0;
-            if (xMajor) {
-                x = x1 + sx * k;
-                y = y1 + sy * (adx == 0 ? 0 : (2 * k * ady + adx) / (2 * adx));
-            } else {
-                y = y1 + sy * k;
-                x = x1 + sx * ((2 * k * adx + ady) / (2 * ady));
-            }
-            mark(x, y);
-            if (width == ThickWidth) {
-                mark(xMajor ? x : x - 1, xMajor ? y - 1 : y);
-                mark(xMajor ? x : x + 1, xMajor ? y + 1 : y);
-            }
-        }
-        ASSERT_EQ(ScreenPixels(), expected)
-            << "line " << x1 << "," << y1 << " to " << x2 << "," << y2;
     }
 }
 
