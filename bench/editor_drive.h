@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screen_layout.h"
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/script.h"
@@ -25,6 +26,7 @@
 #include "platform/video.h"
 #include "program/editor_startup.h"
 #include "tests/drivers/default_setup_drive.h"
+#include "ui/input_events.h"
 
 // The default set-up with MAP12 as the last file, once per program; false
 // (the benchmark skipped) when it cannot be made.
@@ -67,6 +69,30 @@ inline bool PrepareDrive(benchmark::State& state) {
     return ready > 0;
 }
 
+// Runs the script lines on the headless backend.
+inline void StartScript(const std::vector<std::string>& lines) {
+    std::vector<ScriptCommand> commands(lines.size());
+    std::string error;
+    for (size_t k = 0; k < lines.size(); k++) {
+        ParseScriptLine(lines[k], int(k + 1), commands[k], error);
+    }
+    StartHeadlessScript(commands);
+}
+
+// Starts an ALT rubber band from the map area's top-left corner to its
+// bottom-right one and reads the input up to the press that begins it; the
+// band's own routine takes the rest.
+inline void StartRubberBandOverMap() {
+    StartScript(
+        {"alt on",
+         "move " + std::to_string(MapAreaRect.x1 + 1) + " " + std::to_string(MapAreaRect.y1 + 1),
+         "down left",
+         "move " + std::to_string(MapAreaRect.x2 - 1) + " " + std::to_string(MapAreaRect.y2 - 1),
+         "up left", "alt off", "wait 1"});
+    while (NextEvent() != "MLeft") {
+    }
+}
+
 // A fresh machine on the headless backend, as kaldo starts with an argument.
 inline void StartMachine() {
     InitDos();
@@ -78,11 +104,7 @@ inline void StartMachine() {
     InitMouse();
     InitSpeaker();
     // An hour of nothing: the editor never runs out of input while measured.
-    std::vector<ScriptCommand> commands(2);
-    std::string error;
-    ParseScriptLine("wait 3600000", 1, commands[0], error);
-    ParseScriptLine("wait 1", 2, commands[1], error);
-    StartHeadlessScript(commands);
+    StartScript({"wait 3600000", "wait 1"});
     ActiveBackend = BackendKind::Headless;
 }
 

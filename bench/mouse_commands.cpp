@@ -43,16 +43,6 @@ bool StartEditor(benchmark::State& state) {
     return true;
 }
 
-// Runs the script lines on the headless backend.
-void StartScript(const std::vector<std::string>& lines) {
-    std::vector<ScriptCommand> commands(lines.size());
-    std::string error;
-    for (size_t k = 0; k < lines.size(); k++) {
-        ParseScriptLine(lines[k], int(k + 1), commands[k], error);
-    }
-    StartHeadlessScript(commands);
-}
-
 // Moves between two pixels a step apart, FramesPerRun of them, from (x, y).
 void AddMoves(std::vector<std::string>& lines, int x, int y) {
     for (int k = 0; k < FramesPerRun; k++) {
@@ -132,15 +122,7 @@ void BM_RubberBandWholeLevel(benchmark::State& state) {
     char mode = char(state.range(0));
     SetEditMode(mode);
     for (auto _ : state) {
-        StartScript({"alt on",
-                     "move " + std::to_string(MapAreaRect.x1 + 1) + " " +
-                         std::to_string(MapAreaRect.y1 + 1),
-                     "down left",
-                     "move " + std::to_string(MapAreaRect.x2 - 1) + " " +
-                         std::to_string(MapAreaRect.y2 - 1),
-                     "up left", "alt off", "wait 1"});
-        while (NextEvent() != "MLeft") {
-        }
+        StartRubberBandOverMap();
         RubberBandSelect();
         while (!HeadlessScriptDone()) {
             PollBackend();

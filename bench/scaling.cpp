@@ -119,15 +119,6 @@ void* FirstSelected(char mode) {
     return list.head != nullptr ? list.head->item : nullptr;
 }
 
-void StartScript(const std::vector<std::string>& lines) {
-    std::vector<ScriptCommand> commands(lines.size());
-    std::string error;
-    for (size_t k = 0; k < lines.size(); k++) {
-        ParseScriptLine(lines[k], int(k + 1), commands[k], error);
-    }
-    StartHeadlessScript(commands);
-}
-
 void RunScriptOut() {
     while (!HeadlessScriptDone()) {
         PollBackend();
@@ -179,15 +170,7 @@ void RunCommand(benchmark::State& state, const std::string& command, char mode, 
             HighlightSelection(mode);
         }
         if (command == "band") {
-            StartScript({"alt on",
-                         "move " + std::to_string(MapAreaRect.x1 + 1) + " " +
-                             std::to_string(MapAreaRect.y1 + 1),
-                         "down left",
-                         "move " + std::to_string(MapAreaRect.x2 - 1) + " " +
-                             std::to_string(MapAreaRect.y2 - 1),
-                         "up left", "alt off", "wait 1"});
-            while (NextEvent() != "MLeft") {
-            }
+            StartRubberBandOverMap();
         }
         void* clicked = FirstSelected(mode);
         if (command == "drag") {
