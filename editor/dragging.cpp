@@ -30,17 +30,6 @@ bool CoordinateAllowed(int32_t value) {
     return value > -MapCoordLimit && value < MapCoordLimit;
 }
 
-void MouseMapPoint(bool snapped, int16_t& x, int16_t& y) {
-    uint16_t mx = 0;
-    uint16_t my = 0;
-    MousePosition(mx, my);
-    if (snapped) {
-        ScreenToMapSnapped(mx, my, x, y);
-    } else {
-        ScreenToMap(mx, my, x, y);
-    }
-}
-
 void DrawPreviewSquare(int32_t x, int32_t y) {
     int sx = 0;
     int sy = 0;

@@ -30,10 +30,6 @@ void DragThings();
 // magnitude is below 30000. Drags and paste.
 bool CoordinateAllowed(int32_t value);
 
-// The map point under the mouse, snapped (ScreenToMapSnapped) or not
-// (ScreenToMap). The drags, the rubber band, toggling and paste.
-void MouseMapPoint(bool snapped, int16_t& x, int16_t& y);
-
 // Preview shapes at map points, in the current colour, line style and write
 // mode; the caller has entered the map viewport. Nothing for a point off the
 // screen range.

@@ -297,12 +297,6 @@ static DialogAnswer ButtonAnswer(const InputEvent& event, const Rect& accept, co
     return DialogGoesOn;
 }
 
-static ScreenPoint MousePoint() {
-    uint16_t x = 0, y = 0;
-    MousePosition(x, y);
-    return ScreenPoint{x, y};
-}
-
 // The grid dialog; the chosen cell, or 0 when cancelled.
 static int RunLevelGrid() {
     uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -319,12 +319,9 @@ void RedrawMapAndSelection() {
 
 void RedrawViewAtMouse() {
     RedrawMapAndSelection();
-    uint16_t x = 0;
-    uint16_t y = 0;
-    MousePosition(x, y);
     int16_t mapX = 0;
     int16_t mapY = 0;
-    ScreenToMapSnapped(x, y, mapX, mapY);
+    MouseMapPoint(true, mapX, mapY);
     HideMouse();
     ShowCursorCoords(mapX, mapY);
     ShowMouse();

@@ -5,6 +5,7 @@
 #include "level/level_store.h"
 #include "level/view_state.h"
 #include "ui/menus.h"
+#include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
 
 #include <algorithm>
@@ -267,4 +268,15 @@ void RecallPlaceMark(int k) {
     // The view file checks the sizes it reads; a mark set here holds the view's own.
     GridSize = uint8_t(mark.gridSize);
     SnapSize = uint8_t(mark.snapSize);
+}
+
+void MouseMapPoint(bool snapped, int16_t& x, int16_t& y) {
+    uint16_t mx = 0;
+    uint16_t my = 0;
+    MousePosition(mx, my);
+    if (snapped) {
+        ScreenToMapSnapped(mx, my, x, y);
+    } else {
+        ScreenToMap(mx, my, x, y);
+    }
 }

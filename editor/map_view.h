@@ -27,6 +27,9 @@ void InitMapView();
 void ScreenToMap(int sx, int sy, int16_t& x, int16_t& y);
 // ScreenToMap, then SnapPoint.
 void ScreenToMapSnapped(int sx, int sy, int16_t& x, int16_t& y);
+// The map point under the mouse, snapped (ScreenToMapSnapped) or not
+// (ScreenToMap): drags, toggling, paste, the wide screen and redraws at the mouse.
+void MouseMapPoint(bool snapped, int16_t& x, int16_t& y);
 // Each coordinate to the nearest multiple of SnapSize (a half toward zero)
 // while UseSnap is on; unchanged otherwise.
 void SnapPoint(int16_t& x, int16_t& y);

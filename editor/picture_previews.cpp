@@ -68,15 +68,15 @@ static void DrawColumn(LumpBuffer& picture, int column, const ColumnTarget& targ
     uint8_t topDelta = 0;
     uint8_t length = 0;
     uint8_t skipped = 0;
+    // Rows kept: 0 ... height - 1 of the target, or those on the screen.
+    int keptTop = target.height >= 0 ? 0 : -target.screenTop;
+    int keptEnd = target.height >= 0 ? target.height : PictureRows - target.screenTop;
     for (int post = 0;
          post < ColumnPostLimit && BufferGetByte(picture, topDelta) && topDelta != ColumnEnd &&
          BufferGetByte(picture, length) && BufferGetByte(picture, skipped);
          post++) {
         int held = int(std::min<uint32_t>(length, picture.size - picture.position));
         int row = target.top + topDelta;
-        // Rows kept: 0 ... height - 1 of the target, or those on the screen.
-        int keptTop = target.height >= 0 ? 0 : -target.screenTop;
-        int keptEnd = target.height >= 0 ? target.height : PictureRows - target.screenTop;
         int first = std::clamp(keptTop - row, 0, held);
         int last = std::clamp(keptEnd - row, first, held);
         for (int i = first; i < last; i++) {

@@ -11,12 +11,9 @@
 
 void TogglePanel() {
     HideMouse();
-    uint16_t mouseX = 0;
-    uint16_t mouseY = 0;
-    MousePosition(mouseX, mouseY);
     int16_t mapX = 0;
     int16_t mapY = 0;
-    ScreenToMap(mouseX, mouseY, mapX, mapY);
+    MouseMapPoint(false, mapX, mapY);
 
     bool showing = PanelHidden;
     SetPanelHidden(!showing);

@@ -564,24 +564,30 @@ Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const Ma
     const Vertex* e = hit->endVertex;
     if ((hitX == s->x && hitY == s->y) || (hitX == e->x && hitY == e->y)) {
         // The ray met a vertex: any line there with a side in the sector will
-        // do; with the grid, the lines of the cell the vertex lies in.
-        static std::vector<LineDef*> there;
-        there.clear();
-        if (LineGridReady()) {
-            int column = LineGridColumn(hitX);
-            int row = LineGridRow(hitY);
-            GatherGridLines(column, row, column, row, there);
-            ClearLineGridMarks(there);
-        } else {
-            for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
-                there.push_back(other);
-            }
-        }
-        for (LineDef* other : there) {
+        // do; with the grid, only the lines of the cell the vertex lies in.
+        auto meetsSectorThere = [&](const LineDef* other) {
             bool atPoint = (other->startVertex->x == hitX && other->startVertex->y == hitY) ||
                            (other->endVertex->x == hitX && other->endVertex->y == hitY);
-            if (atPoint &&
-                (SideInSector(other->rightSide, sector) || SideInSector(other->leftSide, sector))) {
+            return atPoint && (SideInSector(other->rightSide, sector) ||
+                               SideInSector(other->leftSide, sector));
+        };
+        if (!LineGridReady()) {
+            for (const LineDef* other = LevelData.LineDefHead; other != nullptr;
+                 other = other->next) {
+                if (meetsSectorThere(other)) {
+                    return sector;
+                }
+            }
+            return nullptr;
+        }
+        static std::vector<LineDef*> there;
+        there.clear();
+        int column = LineGridColumn(hitX);
+        int row = LineGridRow(hitY);
+        GatherGridLines(column, row, column, row, there);
+        ClearLineGridMarks(there);
+        for (const LineDef* other : there) {
+            if (meetsSectorThere(other)) {
                 return sector;
             }
         }

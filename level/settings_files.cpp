@@ -6,6 +6,8 @@
 #include "platform/run_time.h"
 #include "platform/sound_unit.h"
 
+#include <set>
+
 std::string JoinDosPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) {
         return name;
@@ -29,43 +31,31 @@ std::string ReplacementTempPath(const std::string& path, int attempt) {
     return JoinDosPath(DirectoryPart(path), base + "." + extension);
 }
 
-// True when name (an upper-case name found in the folder) is one of the
-// temporary names of base: base.~~~ or base.~01 ... base.~99.
-static bool IsReplacementTempName(const std::string& name, const std::string& base) {
-    if (name.size() != base.size() + 4 || name.compare(0, base.size(), base) != 0 ||
-        name[base.size()] != '.' || name[base.size() + 1] != '~') {
-        return false;
-    }
-    char first = name[base.size() + 2];
-    char second = name[base.size() + 3];
-    if (first == '~' && second == '~') {
-        return true;
-    }
-    return first >= '0' && first <= '9' && second >= '0' && second <= '9' &&
-           !(first == '0' && second == '0');
-}
-
 // Removes the temporary files an earlier write of target left behind (a
-// program ended in the middle of it), so they do not pile up.
+// program ended in the middle of it), so they do not pile up: the names
+// ReplacementTempPath gives target, other than target itself.
 static void RemoveLeftoverTemps(const std::string& target, const std::string& upperTarget) {
+    std::set<std::string> tempNames;
+    for (int attempt = 0; attempt <= 99; attempt++) {
+        std::string name = FileNamePart(ReplacementTempPath(target, attempt));
+        tempNames.insert(UpperCaseText(name));
+    }
+    std::string folder = DirectoryPart(target);
     std::string base = FileNamePart(ReplacementTempPath(target));
     base = base.substr(0, base.find('.'));
-    UpperCaseText(base);
-    std::string folder = DirectoryPart(target);
     std::vector<std::string> leftovers;
     DosSearch search;
     uint16_t found = DosFindFirst(JoinDosPath(folder, base + ".~*"), 0, &search);
     while (found == DosOk) {
-        if (IsReplacementTempName(search.Name, base)) {
-            leftovers.push_back(JoinDosPath(folder, search.Name));
+        std::string path = JoinDosPath(folder, search.Name);
+        std::string upperPath = path;
+        if (tempNames.count(search.Name) != 0 && UpperCaseText(upperPath) != upperTarget) {
+            leftovers.push_back(path);
         }
         found = DosFindNext(&search);
     }
     for (const std::string& leftover : leftovers) {
-        std::string upper = leftover;
-        if (UpperCaseText(upper) != upperTarget) {
-            DosDeleteFile(leftover);
-        }
+        DosDeleteFile(leftover);
     }
 }
 

@@ -84,15 +84,7 @@ bool SameSettingKey(const std::string& key, const std::string& name) {
         return false;
     }
     for (std::size_t i = 0; i < key.size(); i++) {
-        char a = key[i];
-        char b = name[i];
-        if (a >= 'a' && a <= 'z') {
-            a = char(a - 'a' + 'A');
-        }
-        if (b >= 'a' && b <= 'z') {
-            b = char(b - 'a' + 'A');
-        }
-        if (a != b) {
+        if (UpperCaseChar(key[i]) != UpperCaseChar(name[i])) {
             return false;
         }
     }

@@ -410,7 +410,7 @@ void ShutDown() {
     } else if (SaveIni() != 0) {
         WriteStartupLine(KaldoIniPath() + " could not be written.");
     }
-    if (InfKeptUnread(CurrentFileName)) {
+    if (InfLeftUnwritten(CurrentFileName)) {
         WriteStartupLine(InfFileName(CurrentFileName) +
                          " was left as it was: it holds lines that could not be read.");
     } else if (TryWriteInf(CurrentFileName) != 0) {

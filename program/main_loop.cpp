@@ -298,13 +298,6 @@ static void RunMouseCommand(const CommandRequest& request) {
     }
 }
 
-static ScreenPoint MousePoint() {
-    uint16_t x = 0;
-    uint16_t y = 0;
-    MousePosition(x, y);
-    return ScreenPoint{x, y};
-}
-
 // Brings the hover highlight back after a command redrew the map.
 static void RestoreHover() {
     if (HoverObject != nullptr || !MouseInRect(MapAreaRect)) {

@@ -380,12 +380,6 @@ static void MoveHighlight(OpenMenu& open, uint8_t new_position, uint8_t old_posi
     ShowMouse();
 }
 
-static ScreenPoint MousePoint() {
-    ScreenPoint point = {0, 0};
-    MousePosition(point.x, point.y);
-    return point;
-}
-
 // Polls until the mouse leaves the point or no button is held; true when a button is still held.
 static bool WaitMouseMoveOrRelease(ScreenPoint from) {
     while (true) {

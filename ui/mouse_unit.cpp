@@ -60,6 +60,13 @@ void MousePosition(uint16_t& x, uint16_t& y) {
     MouseButtonsAt(x, y);
 }
 
+ScreenPoint MousePoint() {
+    uint16_t x = 0;
+    uint16_t y = 0;
+    MousePosition(x, y);
+    return ScreenPoint{x, y};
+}
+
 // A text cell's top left pixel; graphics positions pass unchanged.
 static uint16_t CellToPixelX(uint16_t x) {
     return IsGraphicsMode() ? x : uint16_t(CellWidth() * (x - 1));

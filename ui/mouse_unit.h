@@ -42,6 +42,8 @@ void HideMouse();
 int16_t MouseButtons();
 // The position: pixels in a graphics mode, 1-based cells in a text mode; 0, 0 without a driver.
 void MousePosition(uint16_t& x, uint16_t& y);
+// MousePosition as a point.
+ScreenPoint MousePoint();
 // The button word and the position from one read of the driver, so that a
 // button change cannot come between the two. 0 at 0, 0 without a driver.
 int16_t MouseButtonsAt(uint16_t& x, uint16_t& y);

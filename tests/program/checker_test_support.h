@@ -67,8 +67,8 @@ inline std::vector<void*> Items(const ObjectList& list) {
     return items;
 }
 
-inline std::vector<int> ToolButtonPixels() {
-    const Rect& r = ToolButtonRects[5];
+// The screen's pixels inside r, row by row.
+inline std::vector<int> RectPixels(const Rect& r) {
     std::vector<int> pixels;
     for (int y = r.y1; y <= r.y2; ++y) {
         for (int x = r.x1; x <= r.x2; ++x) {
@@ -76,6 +76,10 @@ inline std::vector<int> ToolButtonPixels() {
         }
     }
     return pixels;
+}
+
+inline std::vector<int> ToolButtonPixels() {
+    return RectPixels(ToolButtonRects[5]);
 }
 
 inline void AnswerCheckerIdle() {

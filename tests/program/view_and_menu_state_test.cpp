@@ -275,21 +275,10 @@ void ExpectMenusStandForState(const std::string& after) {
     // A button shows the right picture when drawing it so changes nothing.
     HideMouse();
     for (int k = 1; k <= ToolButtonCount; k++) {
-        const Rect& r = ToolButtonRects[k];
-        std::vector<int> shown;
-        for (int y = r.y1; y <= r.y2; y++) {
-            for (int x = r.x1; x <= r.x2; x++) {
-                shown.push_back(GraphGetPixel(x, y));
-            }
-        }
+        std::vector<int> shown = RectPixels(ToolButtonRects[k]);
         bool pressed = k <= 4 && ModeLetters[k - 1] == EditMode;
         DrawToolButton(k, pressed);
-        std::vector<int> right;
-        for (int y = r.y1; y <= r.y2; y++) {
-            for (int x = r.x1; x <= r.x2; x++) {
-                right.push_back(GraphGetPixel(x, y));
-            }
-        }
+        std::vector<int> right = RectPixels(ToolButtonRects[k]);
         EXPECT_EQ(shown, right) << after << ": tool button " << k
                                 << (pressed ? " should be pressed" : " should be raised");
     }
