@@ -63,8 +63,27 @@ void BM_CheckMap12AnsweringNext(benchmark::State& state) {
     state.counters["questions"] = questions;
 }
 
+// The sector-closure step alone (its rays find every sector of MAP12 closed,
+// so it asks nothing): the largest part of the check.
+void BM_SectorClosureStepMap12(benchmark::State& state) {
+    if (!StartEditorOnce(state)) {
+        return;
+    }
+    IdleRoutine kept = IdleHook;
+    SetIdleHook(AnswerNextIdle);
+    int before = CheckerQuestionCount;
+    LoadMap12();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CheckSectorClosed());
+    }
+    SetIdleHook(kept);
+    FlushKeyboard();
+    state.counters["questions"] = CheckerQuestionCount - before;
+}
+
 } // namespace
 
+BENCHMARK(BM_SectorClosureStepMap12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMap12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckMap12AnsweringNext)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

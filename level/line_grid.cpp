@@ -16,6 +16,7 @@ static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
 static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
+static std::vector<uint16_t> CellLowest;    // by cell: its first line's number
 static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
 static std::vector<LineDef*> LinesByNumber; // by line number
 
@@ -30,6 +31,8 @@ void FreeLineGrid() {
     CellLines.shrink_to_fit();
     CellEntries.clear();
     CellEntries.shrink_to_fit();
+    CellLowest.clear();
+    CellLowest.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
     LinesByNumber.clear();
@@ -40,8 +43,8 @@ bool LineGridReady() {
     return GridBuilt && GridLineCount == LevelData.LineDefCount;
 }
 
-int LineGridCellSize() {
-    return GridCell;
+LineGridShape LineGridPlacing() {
+    return LineGridShape{GridOriginX, GridOriginY, GridCell, GridColumns, GridRows};
 }
 
 int LineGridColumn(double x) {
@@ -122,6 +125,12 @@ void BuildLineGrid() {
             CellLines[fill[cell]++] = line;
         });
     }
+    CellLowest.assign(cells, NoGridLine);
+    for (size_t k = 0; k < cells; k++) {
+        if (CellStart[k] < CellStart[k + 1]) {
+            CellLowest[k] = uint16_t(CellEntries[CellStart[k]].number);
+        }
+    }
 }
 
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines) {
@@ -146,13 +155,8 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
     }
 }
 
-uint32_t LineGridCell(int column, int row) {
-    return uint32_t(row) * uint32_t(GridColumns) + uint32_t(column);
-}
-
-const GridLine* GridCellLines(uint32_t cell, uint32_t& count) {
-    count = CellStart[cell + 1] - CellStart[cell];
-    return CellEntries.data() + CellStart[cell];
+LineGridCells LineGridCellTable() {
+    return LineGridCells{CellStart.data(), CellEntries.data(), CellLowest.data()};
 }
 
 LineDef* GridLineOfNumber(int number) {

@@ -20,9 +20,17 @@ void FreeLineGrid();
 // True when a grid is built and the level still has the line count it was built on.
 bool LineGridReady();
 
-// The side of a cell in map units, and the column and row of a map
-// coordinate, clamped to the grid; only while LineGridReady.
-int LineGridCellSize();
+// Where the grid lies: the map point its first cell starts at, the side of
+// a cell in map units, and its columns and rows; only while LineGridReady.
+struct LineGridShape {
+    int originX;
+    int originY;
+    int cell;
+    int columns;
+    int rows;
+};
+LineGridShape LineGridPlacing();
+// The column and row of a map coordinate, clamped to the grid; only while LineGridReady.
 int LineGridColumn(double x);
 int LineGridRow(double y);
 // Appends to lines every line listed in the cells of columns c1 ... c2 and
@@ -30,8 +38,6 @@ int LineGridRow(double y);
 // unmarks the lines the caller gathered. Only while LineGridReady.
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
 void ClearLineGridMarks(const std::vector<LineDef*>& lines);
-// The cell of a column and row of the grid; only while LineGridReady.
-uint32_t LineGridCell(int column, int row);
 // A line as a cell lists it: its number and its two ends, so a search can
 // sort a cell's lines out without reaching the records.
 struct GridLine {
@@ -41,8 +47,17 @@ struct GridLine {
     int16_t y2;
     int16_t number; // the line's number
 };
-// The lines listed in a cell, in list order: count of them from first.
-const GridLine* GridCellLines(uint32_t cell, uint32_t& count);
+// The cells (row * columns + column) for walks that visit many: cell k lists
+// entries[start[k]] ... entries[start[k + 1] - 1], in list order, and
+// lowest[k] is the number of its first line (NoGridLine when it has none).
+// Only while LineGridReady.
+constexpr uint16_t NoGridLine = 0xFFFF;
+struct LineGridCells {
+    const uint32_t* start;
+    const GridLine* entries;
+    const uint16_t* lowest;
+};
+LineGridCells LineGridCellTable();
 // The line of a number; only while LineGridReady.
 LineDef* GridLineOfNumber(int number);
 

@@ -337,86 +337,138 @@ static void StepRay(RayWalk& ray, LineDef* other, const MapBox& lineBox) {
 // all but a freak run of crossings, which the walks below detect.
 static const int RayBand = 8;
 
-// The grid's columns and rows within RayBand of the ray between fractions
-// t0 and t1 of its length (from (mx, my) to (fx, fy)).
-struct CellSpan {
-    int c1;
-    int r1;
-    int c2;
-    int r2;
+// The largest integer not above value (std::floor without the library call).
+static int FloorToInt(double value) {
+    int cut = int(value);
+    return cut > value ? cut - 1 : cut;
+}
+
+// The first ray across the grid, by its major axis (the one it runs further
+// along) and its minor one, for walking its band a strip of cells at a time:
+// each strip is one column (or row) of cells across the major axis, taken in
+// the order the ray runs through them, so that strip j holds no point of the
+// band nearer the start along the major axis than the strips before it.
+struct RayStrips {
+    bool xMajor;
+    int majorStart;  // map units along the major axis: the ray's start
+    int majorEnd;    // and its far end
+    int minorStart;  // map units along the minor axis
+    double slope;    // minor units per major unit
+    int step;        // +1 or -1: the way the ray runs along the major axis
+    int firstStrip;  // the grid line of cells (may lie off the grid) of strip 0
+    int strips;      // strips 0 ... strips - 1 reach the band
+    LineGridShape grid;
+
+    RayStrips(int mx, int my, int fx, int fy) : grid(LineGridPlacing()) {
+        xMajor = std::abs(fx - mx) >= std::abs(fy - my);
+        majorStart = xMajor ? mx : my;
+        majorEnd = xMajor ? fx : fy;
+        minorStart = xMajor ? my : mx;
+        int minorEnd = xMajor ? fy : fx;
+        step = majorEnd >= majorStart ? 1 : -1;
+        slope = majorEnd == majorStart
+                    ? 0.0
+                    : double(minorEnd - minorStart) / double(majorEnd - majorStart);
+        firstStrip = MajorCell(majorStart - step * RayBand);
+        strips = (MajorCell(majorEnd + step * RayBand) - firstStrip) * step + 1;
+    }
+
+    // A cell's column or row as the grid works it out, so that a point on a
+    // line falls in a cell that lists the line.
+    int MajorCell(double value) const {
+        int origin = xMajor ? grid.originX : grid.originY;
+        return FloorToInt((value - origin) * (1.0 / grid.cell));
+    }
+
+    int MinorCell(double value) const {
+        int origin = xMajor ? grid.originY : grid.originX;
+        return FloorToInt((value - origin) * (1.0 / grid.cell));
+    }
+
+    // The strip holding every point of the band no further than distance
+    // along the major axis from the start.
+    int StripReaching(double distance) const {
+        return (MajorCell(majorStart + step * distance) - firstStrip) * step;
+    }
+
+    // Calls visit(cell) for every cell of the grid in strip j that the band
+    // reaches: the strip's extent along the major axis, widened by the band
+    // and cut to the ray, gives the minor extent of the ray there.
+    template <typename Visit> void ForCellsOfStrip(int j, Visit visit) const {
+        int line = firstStrip + step * j;
+        int lines = xMajor ? grid.columns : grid.rows;
+        if (line < 0 || line >= lines) {
+            return;
+        }
+        int origin = xMajor ? grid.originX : grid.originY;
+        double low = std::max<double>(origin + double(line) * grid.cell - RayBand,
+                                      std::min(majorStart, majorEnd));
+        double high = std::min<double>(origin + double(line + 1) * grid.cell + RayBand,
+                                       std::max(majorStart, majorEnd));
+        if (low > high) {
+            return;
+        }
+        double a = minorStart + (low - majorStart) * slope;
+        double b = minorStart + (high - majorStart) * slope;
+        int across = xMajor ? grid.rows : grid.columns;
+        int first = std::max(MinorCell(std::min(a, b) - RayBand), 0);
+        int last = std::min(MinorCell(std::max(a, b) + RayBand), across - 1);
+        for (int k = first; k <= last; k++) {
+            visit(xMajor ? uint32_t(k) * uint32_t(grid.columns) + uint32_t(line)
+                         : uint32_t(line) * uint32_t(grid.columns) + uint32_t(k));
+        }
+    }
 };
-
-static CellSpan CellsAlongRay(int mx, int my, int fx, int fy, double t0, double t1) {
-    double x0 = mx + t0 * (fx - mx);
-    double y0 = my + t0 * (fy - my);
-    double x1 = mx + t1 * (fx - mx);
-    double y1 = my + t1 * (fy - my);
-    return CellSpan{
-        LineGridColumn(std::min(x0, x1) - RayBand), LineGridRow(std::min(y0, y1) - RayBand),
-        LineGridColumn(std::max(x0, x1) + RayBand), LineGridRow(std::max(y0, y1) + RayBand)};
-}
-
-// Gathers from the grid every line whose box comes within RayBand of that
-// part of the ray.
-static void GatherAlongRay(int mx, int my, int fx, int fy, double t0, double t1,
-                           std::vector<LineDef*>& lines) {
-    CellSpan span = CellsAlongRay(mx, my, fx, fy, t0, t1);
-    GatherGridLines(span.c1, span.r1, span.c2, span.r2, lines);
-}
-
-// The ray as first cast, from its start to (ray.x, ray.y), in pieces about
-// a cell long: their count, and the ray's length in map units.
-static int RayPieces(const RayWalk& ray, double& length) {
-    length = std::sqrt(double(SquaredDistance(ray.mx, ray.my, ray.x, ray.y)));
-    return std::max(1, int(std::ceil(length / LineGridCellSize())));
-}
 
 // A ray along a grid axis: rounding a crossing keeps it on the ray, and a
 // shortened ray tests every line as the whole one would except that it no
 // longer reaches crossings beyond its end. The list-order walk then comes to
 // the nearest crossing, the first line in list order among equals, so the
-// ray is walked outward a cell at a time until the next cell starts beyond
-// the nearest crossing found.
+// band is walked outward a strip at a time until the next strip starts
+// beyond the nearest crossing found. A line listed in several cells is
+// tested again to the same effect.
 static void CastAxisRay(RayWalk& ray, const LineDef* line) {
-    static std::vector<LineDef*> gathered;
-    gathered.clear();
-    const int fx = ray.x;
-    const int fy = ray.y;
-    double length = 0;
-    int pieces = RayPieces(ray, length);
-    for (int k = 0; k < pieces; k++) {
-        if (ray.best != nullptr &&
-            double(k) / pieces * length - 2 > std::sqrt(double(ray.distance))) {
-            break;
-        }
-        size_t from = gathered.size();
-        GatherAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces,
-                       gathered);
-        for (size_t i = from; i < gathered.size(); i++) {
-            LineDef* other = gathered[i];
-            int16_t x = 0;
-            int16_t y = 0;
-            // Always against the whole ray: the order of the cells is not
-            // the order of the list.
-            RayWalk whole = ray;
-            whole.x = int16_t(fx);
-            whole.y = int16_t(fy);
-            MapBox otherBox{};
-            LineBox(other, otherBox);
-            if (other == line || !RayCrossing(whole, other, otherBox, x, y)) {
-                continue;
+    RayStrips strips(ray.mx, ray.my, ray.x, ray.y);
+    const LineGridCells cells = LineGridCellTable();
+    // Always against the whole ray: the order of the cells is not the order
+    // of the list.
+    const RayWalk whole = ray;
+    const bool horizontal = ray.my == ray.y;
+    const int along = horizontal ? ray.my : ray.mx; // the coordinate the ray keeps
+    int lastStrip = strips.strips - 1;
+    for (int j = 0; j <= lastStrip; j++) {
+        strips.ForCellsOfStrip(j, [&](uint32_t cell) {
+            for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
+                const GridLine& e = cells.entries[k];
+                int a = horizontal ? e.y1 : e.x1;
+                int b = horizontal ? e.y2 : e.x2;
+                if ((a < along && b < along) || (a > along && b > along) ||
+                    e.number == line->number) {
+                    continue; // wholly on one side of the ray
+                }
+                LineDef* other = GridLineOfNumber(e.number);
+                MapBox otherBox{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
+                                std::max(e.y1, e.y2)};
+                int16_t x = 0;
+                int16_t y = 0;
+                if (!RayCrossing(whole, other, otherBox, x, y)) {
+                    continue;
+                }
+                int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
+                if (ray.best == nullptr || distance < ray.distance ||
+                    (distance == ray.distance && other->number < ray.best->number)) {
+                    ray.best = other;
+                    ray.distance = distance;
+                    ray.x = x;
+                    ray.y = y;
+                }
             }
-            int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
-            if (ray.best == nullptr || distance < ray.distance ||
-                (distance == ray.distance && other->number < ray.best->number)) {
-                ray.best = other;
-                ray.distance = distance;
-                ray.x = x;
-                ray.y = y;
-            }
+        });
+        if (ray.best != nullptr) {
+            lastStrip = std::min(lastStrip,
+                                 strips.StripReaching(std::sqrt(double(ray.distance)) + 1));
         }
     }
-    ClearLineGridMarks(gathered);
 }
 
 // Whether (x, y) lies within RayBand of the segment from (mx, my) to (fx, fy).
@@ -429,88 +481,138 @@ static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
     return ex * ex + ey * ey < double(RayBand - 1) * (RayBand - 1);
 }
 
+// Lines met along a slanted ray, by number: a bit for each, and the first
+// strip each was met in (NotMet while it is not).
+static const uint16_t NotMet = 0xFFFF;
+static std::vector<uint64_t> MetLines;
+static std::vector<uint16_t> FirstStripOfLine;
+
 // Any other ray: a rounded crossing bends the shortened ray a little, and a
 // far crossing met early in the list can decide which near line the bent ray
 // still meets, so the lines are walked in list order. A line crosses the ray
 // as it stands only where that ray lies: within the band about the first ray
 // and no further out than the nearest crossing so far. So the lines along
-// the whole ray that reach the band are gathered with the first piece of the
-// ray they lie along, and in the walk a line is skipped once all of its
-// pieces lie beyond the nearest crossing. False when a shortened ray strayed
-// out of the band (the caller walks the whole list then).
+// the ray that reach the band are gathered with the first strip of the band
+// they lie in, and in the walk a line is skipped once all of its strips lie
+// beyond the nearest crossing.
+//
+// The far strips need not give every line. A line that crosses the band from
+// more than its width on one side to more than its width on the other,
+// between one unit past the start and distance s along the ray, crosses any
+// ray of the band still reaching past it, nearer than that ray's end: once
+// the walk passes that line's number, the best crossing lies within
+// sqrt(s * s + 49) + 2 of the start (the band's half width of 7 and the
+// rounding), and no line can cross the ray further out. So from the first
+// strip wholly beyond that distance on, only lines numbered below such a
+// wall can matter; a cell lists its lines in list order, so its walk stops
+// at the first line from there on.
+//
+// False when a shortened ray strayed out of the band (the caller walks the
+// whole list then).
 static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
-    // A line met along the ray: its number above the first piece of the ray
-    // whose cells list it, so that sorting puts the lines in list order and
-    // each line's first piece first.
-    static std::vector<uint32_t> candidates;
-    size_t used = 0;
     const int fx = ray.x;
     const int fy = ray.y;
-    double length = 0;
-    int pieces = RayPieces(ray, length);
+    size_t words = size_t(LevelData.LineDefCount) / 64 + 1;
+    if (MetLines.size() != words) {
+        MetLines.assign(words, 0);
+        FirstStripOfLine.assign(words * 64, NotMet);
+    }
+    RayStrips strips(ray.mx, ray.my, fx, fy);
+    const LineGridCells cells = LineGridCellTable();
     // Only a line with an end in the band or ends on both sides of it can
     // cross a ray that stays in the band (RayCrossing tests the rest).
     double dx = fx - ray.mx;
     double dy = fy - ray.my;
+    double length = std::sqrt(dx * dx + dy * dy);
     double reach = RayBand * length;
     auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
-    auto gatherCell = [&](int column, int row, uint32_t piece) {
-        uint32_t count = 0;
-        const GridLine* entries = GridCellLines(LineGridCell(column, row), count);
-        if (candidates.size() < used + count) {
-            candidates.resize(2 * (used + count));
+    auto along = [&](int x, int y) { return dx * (x - ray.mx) + dy * (y - ray.my); };
+    // Walls met so far: the lowest number among those that hold from each
+    // strip on, and the strip the lowest so far holds from.
+    static std::vector<std::pair<int, uint32_t>> walls; // (first strip it holds for, number)
+    walls.clear();
+    uint32_t below = 0x10000; // only lines numbered below this can matter
+    auto noteWall = [&](const GridLine& e, double a, double b) {
+        bool across = (a > reach && b < -reach) || (a < -reach && b > reach);
+        if (!across) {
+            return;
         }
-        size_t at = used;
-        for (uint32_t j = 0; j < count; j++) {
-            const GridLine& e = entries[j];
-            double a = beside(e.x1, e.y1);
-            double b = beside(e.x2, e.y2);
-            bool apart = (a > reach) & (b > reach);
-            apart |= (a < -reach) & (b < -reach);
-            candidates[at] = uint32_t(uint16_t(e.number)) << 16 | piece;
-            at += size_t(!apart & (e.number != line->number));
+        double near = std::min(along(e.x1, e.y1), along(e.x2, e.y2));
+        double far = std::max(along(e.x1, e.y1), along(e.x2, e.y2)) / length;
+        double bound = std::sqrt(far * far + double((RayBand - 1) * (RayBand - 1))) + 2;
+        bool onMap = std::max({std::abs(e.x1), std::abs(e.y1), std::abs(e.x2), std::abs(e.y2)}) <
+                     int(IntersectionLimit) - 10;
+        if (near < length || bound > length - 1 || !onMap) {
+            return;
         }
-        used = at;
+        walls.emplace_back(strips.StripReaching(bound + 1) + 1, uint32_t(uint16_t(e.number)));
     };
-    // The pieces' cell spans move one way along each axis, so a cell of a
-    // span met before is in the span just before.
-    CellSpan before{1, 1, 0, 0};
-    for (int k = 0; k < pieces; k++) {
-        CellSpan span =
-            CellsAlongRay(ray.mx, ray.my, fx, fy, double(k) / pieces, double(k + 1) / pieces);
-        for (int r = span.r1; r <= span.r2; r++) {
-            for (int c = span.c1; c <= span.c2; c++) {
-                if (c < before.c1 || c > before.c2 || r < before.r1 || r > before.r2) {
-                    gatherCell(c, r, uint32_t(k));
+    size_t lowWord = words;
+    size_t highWord = 0;
+    for (int j = 0; j < strips.strips; j++) {
+        for (const auto& [from, number] : walls) {
+            if (from <= j) {
+                below = std::min(below, number);
+            }
+        }
+        strips.ForCellsOfStrip(j, [&](uint32_t cell) {
+            if (cells.lowest[cell] >= below) {
+                return; // an empty cell too
+            }
+            for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
+                const GridLine& e = cells.entries[k];
+                size_t number = size_t(uint16_t(e.number));
+                if (number >= below) {
+                    break; // and every later line of the cell
                 }
+                double a = beside(e.x1, e.y1);
+                double b = beside(e.x2, e.y2);
+                if ((a > reach && b > reach) || (a < -reach && b < -reach)) {
+                    continue;
+                }
+                if (FirstStripOfLine[number] != NotMet) {
+                    continue; // met in an earlier cell
+                }
+                FirstStripOfLine[number] = uint16_t(j);
+                MetLines[number / 64] |= uint64_t(1) << (number % 64);
+                lowWord = std::min(lowWord, number / 64);
+                highWord = std::max(highWord, number / 64);
+                noteWall(e, a, b);
+            }
+        });
+    }
+    // The lines in list order; every mark is cleared on the way.
+    int lastStrip = strips.strips;
+    bool inBand = true;
+    for (size_t w = lowWord; w <= highWord && w < words; w++) {
+        uint64_t bits = MetLines[w];
+        MetLines[w] = 0;
+        while (bits != 0) {
+            size_t number = w * 64 + size_t(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            int strip = FirstStripOfLine[number];
+            FirstStripOfLine[number] = NotMet;
+            if (!inBand || strip > lastStrip || int(number) == uint16_t(line->number)) {
+                continue;
+            }
+            LineDef* other = GridLineOfNumber(int(number));
+            const Vertex* a = other->startVertex;
+            const Vertex* b = other->endVertex;
+            int sideA = CrossSign(ray.mx, ray.my, ray.x, ray.y, a->x, a->y);
+            if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, b->x, b->y)) {
+                continue; // wholly on one side of the ray as it stands
+            }
+            MapBox otherBox{std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x),
+                            std::max(a->y, b->y)};
+            LineDef* met = ray.best;
+            StepRay(ray, other, otherBox);
+            if (ray.best != met) {
+                inBand = WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y);
+                lastStrip = strips.StripReaching(std::sqrt(double(ray.distance)) + 1);
             }
         }
-        before = span;
     }
-    std::sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(used));
-    // Pieces past this one lie wholly beyond the nearest crossing so far.
-    double lastPiece = pieces;
-    uint32_t lastNumber = 0;
-    for (size_t i = 0; i < used; i++) {
-        uint32_t candidate = candidates[i];
-        uint32_t number = candidate >> 16;
-        if (number == lastNumber || double(candidate & 0xFFFF) > lastPiece) {
-            continue; // met again in a later cell, or beyond reach
-        }
-        lastNumber = number;
-        LineDef* other = GridLineOfNumber(int(number));
-        LineDef* met = ray.best;
-        MapBox otherBox{};
-        LineBox(other, otherBox);
-        StepRay(ray, other, otherBox);
-        if (ray.best != met) {
-            if (!WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y)) {
-                return false;
-            }
-            lastPiece = (std::sqrt(double(ray.distance)) + 2) * pieces / length;
-        }
-    }
-    return true;
+    return inBand;
 }
 
 LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, int16_t& hitX,
