@@ -17,6 +17,7 @@ static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
 static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
 static std::vector<uint16_t> CellLowest;    // by cell: its first line's number
+static std::vector<GridLine> EntriesByNumber; // by line number
 static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
 static std::vector<LineDef*> LinesByNumber; // by line number
 
@@ -33,6 +34,8 @@ void FreeLineGrid() {
     CellEntries.shrink_to_fit();
     CellLowest.clear();
     CellLowest.shrink_to_fit();
+    EntriesByNumber.clear();
+    EntriesByNumber.shrink_to_fit();
     LineMarks.clear();
     LineMarks.shrink_to_fit();
     LinesByNumber.clear();
@@ -117,9 +120,11 @@ void BuildLineGrid() {
     CellLines.resize(CellStart[cells]);
     CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
+    EntriesByNumber.assign(size_t(LevelData.LineDefCount) + 1, GridLine{});
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         GridLine entry{line->startVertex->x, line->startVertex->y, line->endVertex->x,
                        line->endVertex->y, line->number};
+        EntriesByNumber[size_t(uint16_t(line->number))] = entry;
         ForCellsOfLine(line, [&](size_t cell) {
             CellEntries[fill[cell]] = entry;
             CellLines[fill[cell]++] = line;
@@ -156,7 +161,8 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
 }
 
 LineGridCells LineGridCellTable() {
-    return LineGridCells{CellStart.data(), CellEntries.data(), CellLowest.data()};
+    return LineGridCells{CellStart.data(), CellEntries.data(), CellLowest.data(),
+                         EntriesByNumber.data()};
 }
 
 LineDef* GridLineOfNumber(int number) {

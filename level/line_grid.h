@@ -49,13 +49,14 @@ struct GridLine {
 };
 // The cells (row * columns + column) for walks that visit many: cell k lists
 // entries[start[k]] ... entries[start[k + 1] - 1], in list order, and
-// lowest[k] is the number of its first line (NoGridLine when it has none).
-// Only while LineGridReady.
+// lowest[k] is the number of its first line (NoGridLine when it has none);
+// byNumber[n] is line n's entry. Only while LineGridReady.
 constexpr uint16_t NoGridLine = 0xFFFF;
 struct LineGridCells {
     const uint32_t* start;
     const GridLine* entries;
     const uint16_t* lowest;
+    const GridLine* byNumber;
 };
 LineGridCells LineGridCellTable();
 // The line of a number; only while LineGridReady.

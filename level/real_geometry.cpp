@@ -340,7 +340,7 @@ static const int RayBand = 8;
 // The largest integer not above value (std::floor without the library call).
 static int FloorToInt(double value) {
     int cut = int(value);
-    return cut > value ? cut - 1 : cut;
+    return cut - int(cut > value);
 }
 
 // The first ray across the grid, by its major axis (the one it runs further
@@ -527,12 +527,12 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     double reach = RayBand * length;
     auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
     auto along = [&](int x, int y) { return dx * (x - ray.mx) + dy * (y - ray.my); };
-    // Walls met so far: the lowest number among those that hold from each
-    // strip on, and the strip the lowest so far holds from.
-    static std::vector<std::pair<int, uint32_t>> walls; // (first strip it holds for, number)
-    walls.clear();
+    // By strip: the lowest number of the walls met so far that hold from
+    // that strip on.
+    static std::vector<uint32_t> wallsFrom;
+    wallsFrom.assign(size_t(strips.strips) + 1, 0x10000);
     uint32_t below = 0x10000; // only lines numbered below this can matter
-    auto noteWall = [&](const GridLine& e, double a, double b) {
+    auto noteWall = [&](const GridLine& e, double a, double b, int strip) {
         bool across = (a > reach && b < -reach) || (a < -reach && b > reach);
         if (!across) {
             return;
@@ -545,16 +545,14 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         if (near < length || bound > length - 1 || !onMap) {
             return;
         }
-        walls.emplace_back(strips.StripReaching(bound + 1) + 1, uint32_t(uint16_t(e.number)));
+        int holds = std::max(strips.StripReaching(bound + 1) + 1, strip + 1);
+        size_t from = size_t(std::min(holds, strips.strips));
+        wallsFrom[from] = std::min(wallsFrom[from], uint32_t(uint16_t(e.number)));
     };
     size_t lowWord = words;
     size_t highWord = 0;
     for (int j = 0; j < strips.strips; j++) {
-        for (const auto& [from, number] : walls) {
-            if (from <= j) {
-                below = std::min(below, number);
-            }
-        }
+        below = std::min(below, wallsFrom[size_t(j)]);
         strips.ForCellsOfStrip(j, [&](uint32_t cell) {
             if (cells.lowest[cell] >= below) {
                 return; // an empty cell too
@@ -567,7 +565,9 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 }
                 double a = beside(e.x1, e.y1);
                 double b = beside(e.x2, e.y2);
-                if ((a > reach && b > reach) || (a < -reach && b < -reach)) {
+                // Without branches: which way this goes is a toss-up.
+                bool apart = ((a > reach) & (b > reach)) | ((a < -reach) & (b < -reach));
+                if (apart) {
                     continue;
                 }
                 if (FirstStripOfLine[number] != NotMet) {
@@ -577,7 +577,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 MetLines[number / 64] |= uint64_t(1) << (number % 64);
                 lowWord = std::min(lowWord, number / 64);
                 highWord = std::max(highWord, number / 64);
-                noteWall(e, a, b);
+                noteWall(e, a, b, j);
             }
         });
     }
@@ -595,17 +595,15 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             if (!inBand || strip > lastStrip || int(number) == uint16_t(line->number)) {
                 continue;
             }
-            LineDef* other = GridLineOfNumber(int(number));
-            const Vertex* a = other->startVertex;
-            const Vertex* b = other->endVertex;
-            int sideA = CrossSign(ray.mx, ray.my, ray.x, ray.y, a->x, a->y);
-            if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, b->x, b->y)) {
+            const GridLine& e = cells.byNumber[number];
+            int sideA = CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x1, e.y1);
+            if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x2, e.y2)) {
                 continue; // wholly on one side of the ray as it stands
             }
-            MapBox otherBox{std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x),
-                            std::max(a->y, b->y)};
+            MapBox otherBox{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
+                            std::max(e.y1, e.y2)};
             LineDef* met = ray.best;
-            StepRay(ray, other, otherBox);
+            StepRay(ray, GridLineOfNumber(int(number)), otherBox);
             if (ray.best != met) {
                 inBand = WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y);
                 lastStrip = strips.StripReaching(std::sqrt(double(ray.distance)) + 1);
