@@ -1,5 +1,7 @@
 #include "tools/level_checker.h"
 
+#include <algorithm>
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,31 +90,48 @@ void DropFromSelections(void* record) {
     }
 }
 
-// The level's sectors, for membership tests without a walk of the list.
-static std::unordered_set<const Sector*> LevelSectors() {
-    std::unordered_set<const Sector*> sectors;
+// The level's sectors in address order, for membership tests without a
+// walk of the list. By address, not by number: a side may name a sector
+// record that is gone, whose number must not be read.
+static std::vector<const Sector*> LevelSectors() {
+    std::vector<const Sector*> sectors;
+    sectors.reserve(LevelData.SectorCount);
     for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        sectors.insert(sector);
+        sectors.push_back(sector);
     }
+    std::sort(sectors.begin(), sectors.end(), std::less<const Sector*>());
     return sectors;
 }
 
+static bool IsLevelSector(const std::vector<const Sector*>& sectors, const Sector* sector) {
+    return std::binary_search(sectors.begin(), sectors.end(), sector, std::less<const Sector*>());
+}
+
 bool CheckUnusedSides(bool report) {
-    std::unordered_set<const SideDef*> used;
+    // Marks by side number, taken before any side is deleted: the walk below
+    // visits the sides in that order, so its count gives each one's number.
+    std::vector<uint8_t> used(size_t(LevelData.SideDefCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        used.insert(line->rightSide);
-        used.insert(line->leftSide);
+        for (const SideDef* side : {line->rightSide, line->leftSide}) {
+            if (side != nullptr) {
+                used[size_t(side->number)] = 1;
+            }
+        }
     }
-    std::unordered_set<const Sector*> sectors = LevelSectors();
+    std::vector<const Sector*> sectors;
     std::string list = "|";
     int deleted = 0;
     SideDef* side = LevelData.SideDefHead;
-    for (uint16_t k = LevelData.SideDefCount; k > 0 && side != nullptr; k--) {
+    size_t number = 1;
+    for (uint16_t k = LevelData.SideDefCount; k > 0 && side != nullptr; k--, number++) {
         SideDef* next = side->next;
-        if (used.count(side) == 0) {
+        if (used[number] == 0) {
+            if (sectors.empty()) {
+                sectors = LevelSectors();
+            }
             if (side->sector == nullptr) {
                 list += "NIL,";
-            } else if (sectors.count(side->sector) != 0) {
+            } else if (IsLevelSector(sectors, side->sector)) {
                 list += std::to_string(side->sector->number) + ",";
             } else {
                 list += "BOGUS,";
@@ -139,13 +158,13 @@ bool CheckUnusedSides(bool report) {
 }
 
 bool CheckBogusSideSectors(bool report) {
-    std::unordered_set<const Sector*> sectors = LevelSectors();
+    std::vector<const Sector*> sectors = LevelSectors();
     // The first line in list order that uses each side, mapped once the
     // first bogus side turns up.
     std::unordered_map<const SideDef*, LineDef*> firstUser;
     std::vector<LineDef*> lines;
     for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
-        if (side->sector == nullptr || sectors.count(side->sector) != 0) {
+        if (side->sector == nullptr || IsLevelSector(sectors, side->sector)) {
             continue;
         }
         side->sector = nullptr;
