@@ -175,7 +175,8 @@ void WriteGotoPrompt() {
     }
 }
 
-void SetEditMode(char mode) {
+// The mode switch; drawMap draws the map and the selection in the new mode.
+static void ChangeEditMode(char mode, bool drawMap) {
     if (mode == EditMode) {
         return;
     }
@@ -209,8 +210,10 @@ void SetEditMode(char mode) {
     EditMode = mode;
 
     if (newIndex >= 0) {
-        RedrawMap(EditMode);
-        HighlightSelection(EditMode);
+        if (drawMap) {
+            RedrawMap(EditMode);
+            HighlightSelection(EditMode);
+        }
         uint16_t count = SelectedObjectCount();
         if (count > 0) {
             FillPanel();
@@ -222,6 +225,14 @@ void SetEditMode(char mode) {
         WriteGotoPrompt();
     }
     ShowMouse();
+}
+
+void SetEditMode(char mode) {
+    ChangeEditMode(mode, true);
+}
+
+void SwitchEditModeForRedraw(char mode) {
+    ChangeEditMode(mode, false);
 }
 
 uint16_t SelectedObjectCount() {

@@ -29,6 +29,12 @@ void InitEditModes();
 // commands, paste and the level checker.
 void SetEditMode(char mode);
 
+// SetEditMode without drawing the map: for a caller that moves the view and
+// redraws the map and selection itself right after, before anything reads
+// input (the level checker's questions), so the map is drawn once. The tool
+// buttons, panel, menus, help topic and goto prompt change as in SetEditMode.
+void SwitchEditModeForRedraw(char mode);
+
 // Deletes the selected objects of mode; withStructure also deletes the
 // vertices (line and sector mode) and lines (sector mode) that nothing
 // outside the selection uses. Empties the selection; the caller redraws,

@@ -1,5 +1,6 @@
 #include "level/line_loops.h"
 
+#include <span>
 #include <vector>
 
 #include "level/point_in_region.h"
@@ -50,47 +51,61 @@ bool LinesFollow(const Sector* sector, const LineDef* line1, const LineDef* line
     return ends.end1 == ends.start2;
 }
 
-// line2 continues line1: in stored directions, or oriented to the sector.
-static bool Continues(bool bySector, const Sector* sector, const LineDef* line1,
-                      const LineDef* line2) {
+// A line with the ends it is walked between: stored, or oriented to the sector.
+struct WalkedLine {
+    LineDef* line;
+    const Vertex* start;
+    const Vertex* end;
+};
+
+static WalkedLine Walked(bool bySector, const Sector* sector, LineDef* line) {
+    Vertex* start = line->startVertex;
+    Vertex* end = line->endVertex;
     if (bySector) {
-        return LinesFollow(sector, line1, line2);
+        OrientLineToSector(sector, line, start, end);
     }
-    return line1->endVertex == line2->startVertex;
+    return WalkedLine{line, start, end};
 }
 
-// Moves a finished chain into the loop set as a heap loop of its own.
-static void AppendLoop(PtrList& loops, const std::vector<LineDef*>& chain, std::size_t first) {
-    PtrList* loop = new PtrList;
-    InitPtrList(*loop);
+// Moves a finished chain into the loop set as a loop of its own.
+static void AppendLoop(LoopSet& loops, const std::vector<WalkedLine>& chain, std::size_t first) {
     for (std::size_t i = first; i < chain.size(); i++) {
-        AppendPtr(*loop, chain[i]);
+        loops.lines.push_back(chain[i].line);
     }
-    AppendPtr(loops, loop);
+    loops.ends.push_back(loops.lines.size());
 }
 
-static bool SplitLines(bool bySector, const Sector* sector, const PtrList& lines, PtrList& loops) {
-    InitPtrList(loops);
-    std::vector<LineDef*> pool;
-    for (PtrListNode* node = lines.head; node != nullptr; node = node->next) {
-        pool.push_back(static_cast<LineDef*>(node->item));
+// The pool and chain of a split, kept from one split to the next so that a
+// run of splits (the checker's, one a sector) allocates only while they grow.
+static std::vector<WalkedLine> SplitPool;
+static std::vector<WalkedLine> SplitChain;
+
+static bool SplitLines(bool bySector, const Sector* sector, std::span<LineDef* const> lines,
+                       LoopSet& loops) {
+    loops.lines.clear();
+    loops.ends.clear();
+    std::vector<WalkedLine>& pool = SplitPool;
+    std::vector<WalkedLine>& chain = SplitChain;
+    pool.clear();
+    chain.clear();
+    for (LineDef* line : lines) {
+        pool.push_back(Walked(bySector, sector, line));
     }
     bool deadEnd = false;
-    std::vector<LineDef*> chain;
     while (!pool.empty()) {
         if (chain.empty()) {
             chain.push_back(pool.front());
             pool.erase(pool.begin());
             continue;
         }
-        LineDef* current = chain.back();
+        const Vertex* reached = chain.back().end;
         std::size_t candidate = pool.size();
         for (std::size_t i = 0; i < pool.size(); i++) {
-            if (!Continues(bySector, sector, current, pool[i])) {
+            if (pool[i].start != reached) {
                 continue;
             }
             // At a fork the sharpest counter-clockwise turn wins (stored directions).
-            if (candidate == pool.size() || TurnSign(pool[candidate], pool[i])) {
+            if (candidate == pool.size() || TurnSign(pool[candidate].line, pool[i].line)) {
                 candidate = i;
             }
         }
@@ -100,12 +115,12 @@ static bool SplitLines(bool bySector, const Sector* sector, const PtrList& lines
             chain.clear();
             continue;
         }
-        LineDef* next = pool[candidate];
+        WalkedLine next = pool[candidate];
         pool.erase(pool.begin() + std::ptrdiff_t(candidate));
         chain.push_back(next);
         std::size_t closesOn = chain.size();
         for (std::size_t i = 0; i < chain.size(); i++) {
-            if (Continues(bySector, sector, next, chain[i])) {
+            if (next.end == chain[i].start) {
                 closesOn = i;
                 break;
             }
@@ -126,12 +141,43 @@ static bool SplitLines(bool bySector, const Sector* sector, const PtrList& lines
     return !deadEnd;
 }
 
+// A loop set as heap PtrLists, for the callers of the list form.
+static bool SplitIntoPtrLoops(bool bySector, const Sector* sector, const PtrList& lines,
+                              PtrList& loops) {
+    std::vector<LineDef*> given;
+    for (PtrListNode* node = lines.head; node != nullptr; node = node->next) {
+        given.push_back(static_cast<LineDef*>(node->item));
+    }
+    LoopSet set;
+    bool noDeadEnd = SplitLines(bySector, sector, given, set);
+    InitPtrList(loops);
+    for (std::size_t k = 0; k < set.ends.size(); k++) {
+        PtrList* loop = new PtrList;
+        InitPtrList(*loop);
+        for (LineDef* line : LoopOfSet(set, k)) {
+            AppendPtr(*loop, line);
+        }
+        AppendPtr(loops, loop);
+    }
+    return noDeadEnd;
+}
+
 bool SplitIntoLoops(const PtrList& lines, PtrList& loops) {
-    return SplitLines(false, nullptr, lines, loops);
+    return SplitIntoPtrLoops(false, nullptr, lines, loops);
 }
 
 bool SplitIntoLoopsOfSector(const Sector* sector, const PtrList& lines, PtrList& loops) {
+    return SplitIntoPtrLoops(true, sector, lines, loops);
+}
+
+bool SplitIntoLoopSetOfSector(const Sector* sector, std::span<LineDef* const> lines,
+                              LoopSet& loops) {
     return SplitLines(true, sector, lines, loops);
+}
+
+std::span<LineDef* const> LoopOfSet(const LoopSet& loops, std::size_t k) {
+    std::size_t first = k == 0 ? 0 : loops.ends[k - 1];
+    return std::span<LineDef* const>(loops.lines).subspan(first, loops.ends[k] - first);
 }
 
 void DisposeLoops(PtrList& loops) {
@@ -143,6 +189,22 @@ void DisposeLoops(PtrList& loops) {
     ClearPtrList(loops);
 }
 
+// The lines of a list loop, in order.
+static std::vector<LineDef*> LinesOfLoop(const PtrList* loop) {
+    std::vector<LineDef*> lines;
+    for (PtrListNode* node = loop->head; node != nullptr; node = node->next) {
+        lines.push_back(static_cast<LineDef*>(node->item));
+    }
+    return lines;
+}
+
+bool LoopIsClosed(const Sector* sector, std::span<LineDef* const> loop) {
+    if (loop.empty()) {
+        return false;
+    }
+    return LinesFollow(sector, loop.back(), loop.front());
+}
+
 bool LoopIsClosed(const Sector* sector, const PtrList* loop) {
     if (loop->head == nullptr) {
         return false;
@@ -152,33 +214,23 @@ bool LoopIsClosed(const Sector* sector, const PtrList* loop) {
 }
 
 // Box side codes: 1 top, 2 right, 3 bottom, 4 left; clockwise in that order.
-static bool Orientation(bool bySector, const Sector* sector, const PtrList* loop) {
+static bool Orientation(bool bySector, const Sector* sector, std::span<LineDef* const> loop) {
     MapBox box{};
     bool empty = true;
-    for (PtrListNode* node = loop->head; node != nullptr; node = node->next) {
-        const LineDef* line = static_cast<const LineDef*>(node->item);
-        Vertex* start = line->startVertex;
-        Vertex* end = line->endVertex;
-        if (bySector) {
-            OrientLineToSector(sector, line, start, end);
-        }
+    for (LineDef* line : loop) {
+        const Vertex* end = Walked(bySector, sector, line).end;
         GrowMapBox(box, empty, end->x, end->y);
     }
     int codes[2] = {0, 0};
     int recorded = 0;
-    for (PtrListNode* node = loop->head; node != nullptr && recorded < 2; node = node->next) {
-        const LineDef* line = static_cast<const LineDef*>(node->item);
-        Vertex* start = line->startVertex;
-        Vertex* end = line->endVertex;
-        if (bySector) {
-            OrientLineToSector(sector, line, start, end);
-        }
+    for (std::size_t k = 0; k < loop.size() && recorded < 2; k++) {
+        const LineDef* line = loop[k];
+        const Vertex* end = Walked(bySector, sector, loop[k]).end;
         bool onTopOrBottom = (end->y == box.minY || end->y == box.maxY);
         int code = 0;
         if ((end->x == box.minX || end->x == box.maxX) && onTopOrBottom) {
             // A box corner: the turn there decides.
-            PtrListNode* successorNode = (node->next != nullptr) ? node->next : loop->head;
-            const LineDef* successor = static_cast<const LineDef*>(successorNode->item);
+            const LineDef* successor = loop[k + 1 < loop.size() ? k + 1 : 0];
             if (bySector) {
                 return !TurnSignOriented(sector, line, successor);
             }
@@ -205,10 +257,14 @@ static bool Orientation(bool bySector, const Sector* sector, const PtrList* loop
 }
 
 bool LoopOrientation(const PtrList* loop) {
-    return Orientation(false, nullptr, loop);
+    return Orientation(false, nullptr, LinesOfLoop(loop));
 }
 
 bool LoopOrientationOfSector(const Sector* sector, const PtrList* loop) {
+    return Orientation(true, sector, LinesOfLoop(loop));
+}
+
+bool LoopOrientationOfSector(const Sector* sector, std::span<LineDef* const> loop) {
     return Orientation(true, sector, loop);
 }
 

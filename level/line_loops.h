@@ -9,6 +9,10 @@
 #include "level/ptr_list.h"
 #include "level/real_geometry.h"
 
+#include <cstddef>
+#include <span>
+#include <vector>
+
 // A line's start and end as walked with the sector on the right: the stored
 // order when the right side exists and belongs to the sector, else swapped.
 void OrientLineToSector(const Sector* sector, const LineDef* line, Vertex*& start, Vertex*& end);
@@ -35,12 +39,29 @@ bool SplitIntoLoops(const PtrList& lines, PtrList& loops);
 // As SplitIntoLoops, with each line walked as oriented to the sector.
 bool SplitIntoLoopsOfSector(const Sector* sector, const PtrList& lines, PtrList& loops);
 
+// A loop set in one piece, for a caller that splits many line sets in a row:
+// the lines of every loop, loop after loop, and where each loop ends. Reused
+// from one split to the next, it allocates only while it grows.
+struct LoopSet {
+    std::vector<LineDef*> lines; // line_loops: every loop's lines in walking order, loop after loop
+    std::vector<std::size_t> ends; // line_loops: one past each loop's last line in lines, ascending
+};
+
+// As SplitIntoLoopsOfSector, into a loop set (emptied first): the same loops
+// in the same order. Level checker.
+bool SplitIntoLoopSetOfSector(const Sector* sector, std::span<LineDef* const> lines,
+                              LoopSet& loops);
+
+// The lines of loop k (0-based, below loops.ends.size()) of a loop set.
+std::span<LineDef* const> LoopOfSet(const LoopSet& loops, std::size_t k);
+
 // Frees every loop of a loop set (its nodes and the loop record) and the set's
 // own nodes; the set is left empty. Lines and vertices are not touched.
 void DisposeLoops(PtrList& loops);
 
 // True when the loop's last line, oriented to the sector, leads into its first.
 bool LoopIsClosed(const Sector* sector, const PtrList* loop);
+bool LoopIsClosed(const Sector* sector, std::span<LineDef* const> loop);
 
 // True when the loop runs clockwise (y up), decided at the first box corner
 // or from the first two box sides its line ends touch. An empty loop gives false.
@@ -48,6 +69,7 @@ bool LoopOrientation(const PtrList* loop);
 
 // LoopOrientation with every line oriented to the sector. Level checker.
 bool LoopOrientationOfSector(const Sector* sector, const PtrList* loop);
+bool LoopOrientationOfSector(const Sector* sector, std::span<LineDef* const> loop);
 
 // Makes vertices a new list (old nodes not freed) of the stored start vertex of every line of
 // the loop, in loop order; the caller owns the nodes.

@@ -75,8 +75,9 @@ void MarkCheckerFix() {
 }
 
 void PresentOffendingLines(const std::vector<LineDef*>& lines, bool countsAsBug) {
+    // The map is drawn once, at the view of the lines.
     if (EditMode != 'L') {
-        SetEditMode('L');
+        SwitchEditModeForRedraw('L');
     }
     for (LineDef* line : lines) {
         ObjectListAppend(Selection, line);

@@ -1,5 +1,8 @@
 #include "tools/level_checker.h"
 
+#include <algorithm>
+#include <functional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,31 +90,48 @@ void DropFromSelections(void* record) {
     }
 }
 
-// The level's sectors, for membership tests without a walk of the list.
-static std::unordered_set<const Sector*> LevelSectors() {
-    std::unordered_set<const Sector*> sectors;
+// The level's sectors in address order, for membership tests without a
+// walk of the list. By address, not by number: a side may name a sector
+// record that is gone, whose number must not be read.
+static std::vector<const Sector*> LevelSectors() {
+    std::vector<const Sector*> sectors;
+    sectors.reserve(LevelData.SectorCount);
     for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        sectors.insert(sector);
+        sectors.push_back(sector);
     }
+    std::sort(sectors.begin(), sectors.end(), std::less<const Sector*>());
     return sectors;
 }
 
+static bool IsLevelSector(const std::vector<const Sector*>& sectors, const Sector* sector) {
+    return std::binary_search(sectors.begin(), sectors.end(), sector, std::less<const Sector*>());
+}
+
 bool CheckUnusedSides(bool report) {
-    std::unordered_set<const SideDef*> used;
+    // Marks by side number, taken before any side is deleted: the walk below
+    // visits the sides in that order, so its count gives each one's number.
+    std::vector<uint8_t> used(size_t(LevelData.SideDefCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        used.insert(line->rightSide);
-        used.insert(line->leftSide);
+        for (const SideDef* side : {line->rightSide, line->leftSide}) {
+            if (side != nullptr) {
+                used[size_t(side->number)] = 1;
+            }
+        }
     }
-    std::unordered_set<const Sector*> sectors = LevelSectors();
+    std::vector<const Sector*> sectors;
     std::string list = "|";
     int deleted = 0;
     SideDef* side = LevelData.SideDefHead;
-    for (uint16_t k = LevelData.SideDefCount; k > 0 && side != nullptr; k--) {
+    size_t number = 1;
+    for (uint16_t k = LevelData.SideDefCount; k > 0 && side != nullptr; k--, number++) {
         SideDef* next = side->next;
-        if (used.count(side) == 0) {
+        if (used[number] == 0) {
+            if (sectors.empty()) {
+                sectors = LevelSectors();
+            }
             if (side->sector == nullptr) {
                 list += "NIL,";
-            } else if (sectors.count(side->sector) != 0) {
+            } else if (IsLevelSector(sectors, side->sector)) {
                 list += std::to_string(side->sector->number) + ",";
             } else {
                 list += "BOGUS,";
@@ -138,13 +158,13 @@ bool CheckUnusedSides(bool report) {
 }
 
 bool CheckBogusSideSectors(bool report) {
-    std::unordered_set<const Sector*> sectors = LevelSectors();
+    std::vector<const Sector*> sectors = LevelSectors();
     // The first line in list order that uses each side, mapped once the
     // first bogus side turns up.
     std::unordered_map<const SideDef*, LineDef*> firstUser;
     std::vector<LineDef*> lines;
     for (SideDef* side = LevelData.SideDefHead; side != nullptr; side = side->next) {
-        if (side->sector == nullptr || sectors.count(side->sector) != 0) {
+        if (side->sector == nullptr || IsLevelSector(sectors, side->sector)) {
             continue;
         }
         side->sector = nullptr;
@@ -263,47 +283,86 @@ bool CheckFloorAboveCeiling() {
     return true;
 }
 
+// The lines of every sector in line order, gathered in one walk (as
+// AddSectorLinesToPtrList gives them one sector at a time): those of sector
+// number n are lines[first[n - 1]] up to lines[first[n]].
+struct LinesBySector {
+    std::vector<LineDef*> lines;    // every sector's lines, sector after sector
+    std::vector<std::size_t> first; // SectorCount + 1 offsets into lines, ascending
+};
+
+// A line's sectors: the right side's, then the left side's when it is another.
+template <typename Use> static void EachSectorOfLine(const LineDef* line, Use use) {
+    const Sector* right = line->rightSide != nullptr ? line->rightSide->sector : nullptr;
+    const Sector* left = line->leftSide != nullptr ? line->leftSide->sector : nullptr;
+    if (right != nullptr) {
+        use(right);
+    }
+    if (left != nullptr && left != right) {
+        use(left);
+    }
+}
+
+static void GatherLinesBySector(LinesBySector& bySector) {
+    // Counts first, summed into where each sector ends; then one pass in
+    // line order fills each sector's stretch from its start.
+    std::vector<std::size_t>& first = bySector.first;
+    first.assign(size_t(LevelData.SectorCount) + 1, 0);
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        EachSectorOfLine(line, [&](const Sector* sector) { first[size_t(sector->number)]++; });
+    }
+    for (std::size_t n = 1; n < first.size(); n++) {
+        first[n] += first[n - 1];
+    }
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    bySector.lines.assign(first.back(), nullptr);
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        EachSectorOfLine(line, [&](const Sector* sector) {
+            bySector.lines[next[size_t(sector->number) - 1]++] = line;
+        });
+    }
+}
+
+// Reused from sector to sector: the split of each sector's lines.
+struct BoundaryScratch {
+    std::vector<LineDef*> rest;  // lines with one side in the sector, in line order
+    std::vector<LineDef*> aside; // lines with both sides in it, in line order
+    LoopSet loops;               // the loops of rest
+};
+
 // Whether the sector's boundary is closed: every loop of its one-sided-to-it
 // lines closes, and when the boundary is more than one simple loop, every
-// line's side in the sector faces the sector itself along its ray.
-static bool SectorBoundaryClosed(Sector* sector, PtrList& lines, const MapBox& mapBox) {
-    PtrList aside;
-    InitPtrList(aside);
-    PtrList rest;
-    InitPtrList(rest);
-    for (PtrListNode* node = lines.head; node != nullptr; node = node->next) {
-        LineDef* line = static_cast<LineDef*>(node->item);
+// line's side in the sector faces the sector itself along its ray. The rays
+// walk scratch.rest, then scratch.aside, which are left filled.
+static bool SectorBoundaryClosed(Sector* sector, std::span<LineDef* const> lines,
+                                 const MapBox& mapBox, BoundaryScratch& scratch) {
+    scratch.rest.clear();
+    scratch.aside.clear();
+    for (LineDef* line : lines) {
         bool both = SideInSector(line->rightSide, sector) && SideInSector(line->leftSide, sector);
-        AppendPtr(both ? aside : rest, line);
+        (both ? scratch.aside : scratch.rest).push_back(line);
     }
-    PtrList loops;
-    InitPtrList(loops);
-    SplitIntoLoopsOfSector(sector, rest, loops);
+    LoopSet& loops = scratch.loops;
+    SplitIntoLoopSetOfSector(sector, scratch.rest, loops);
     bool closed = true;
-    for (PtrListNode* node = loops.head; node != nullptr; node = node->next) {
-        closed = closed && LoopIsClosed(sector, static_cast<PtrList*>(node->item));
+    for (std::size_t k = 0; k < loops.ends.size() && closed; k++) {
+        closed = LoopIsClosed(sector, LoopOfSet(loops, k));
     }
-    bool simple = loops.count == 1 &&
-                  LoopOrientationOfSector(sector, static_cast<PtrList*>(loops.head->item));
-    DisposeLoops(loops);
-    // The list again in the order the ray test walks: the rest, then those set aside.
-    ClearPtrList(lines);
-    AppendPtrList(rest, lines);
-    AppendPtrList(aside, lines);
-    ClearPtrList(rest);
-    ClearPtrList(aside);
+    bool simple = loops.ends.size() == 1 && LoopOrientationOfSector(sector, LoopOfSet(loops, 0));
     if (!closed || simple) {
         return closed;
     }
-    for (PtrListNode* node = lines.head; node != nullptr && closed; node = node->next) {
-        const LineDef* line = static_cast<const LineDef*>(node->item);
-        if (SideInSector(line->rightSide, sector) &&
-            SectorFacingSide(sector, line, 1, mapBox) != sector) {
-            closed = false;
-        }
-        if (closed && SideInSector(line->leftSide, sector) &&
-            SectorFacingSide(sector, line, 2, mapBox) != sector) {
-            closed = false;
+    for (const std::vector<LineDef*>* part : {&scratch.rest, &scratch.aside}) {
+        for (std::size_t k = 0; k < part->size() && closed; k++) {
+            const LineDef* line = (*part)[k];
+            if (SideInSector(line->rightSide, sector) &&
+                SectorFacingSide(sector, line, 1, mapBox) != sector) {
+                closed = false;
+            }
+            if (closed && SideInSector(line->leftSide, sector) &&
+                SectorFacingSide(sector, line, 2, mapBox) != sector) {
+                closed = false;
+            }
         }
     }
     return closed;
@@ -323,39 +382,31 @@ bool CheckSectorClosed() {
 static bool CheckEachSectorClosed() {
     MapBox mapBox{0, 0, 0, 0};
     MapExtent(mapBox);
-    // Every sector's lines in line order, gathered in one walk (as
-    // AddSectorLinesToPtrList gives them one sector at a time).
-    std::unordered_map<const Sector*, std::vector<LineDef*>> linesOfSector;
-    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        const Sector* right = line->rightSide != nullptr ? line->rightSide->sector : nullptr;
-        const Sector* left = line->leftSide != nullptr ? line->leftSide->sector : nullptr;
-        if (right != nullptr) {
-            linesOfSector[right].push_back(line);
-        }
-        if (left != nullptr && left != right) {
-            linesOfSector[left].push_back(line);
-        }
-    }
+    LinesBySector bySector;
+    GatherLinesBySector(bySector);
+    BoundaryScratch scratch;
     for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        PtrList lines;
-        InitPtrList(lines);
+        std::size_t number = size_t(sector->number);
+        std::span<LineDef* const> lines(bySector.lines.data() + bySector.first[number - 1],
+                                        bySector.first[number] - bySector.first[number - 1]);
+        if (SectorBoundaryClosed(sector, lines, mapBox, scratch)) {
+            continue;
+        }
         MapBox box{};
         bool first = true;
-        for (LineDef* line : linesOfSector[sector]) {
-            AppendPtr(lines, line);
+        for (LineDef* line : lines) {
             IncludeVertexInBox(first, line->startVertex, box);
             IncludeVertexInBox(first, line->endVertex, box);
-        }
-        if (SectorBoundaryClosed(sector, lines, mapBox)) {
-            ClearPtrList(lines);
-            continue;
         }
         BugsFound = true;
         AllBugsFixed = false;
         ObjectList selected;
         ObjectListInit(selected);
-        AddListToObjectList(lines, selected);
-        ClearPtrList(lines);
+        for (const std::vector<LineDef*>* part : {&scratch.rest, &scratch.aside}) {
+            for (LineDef* line : *part) {
+                ObjectListAppend(selected, line);
+            }
+        }
         PresentSector(selected, box);
         bool goOn = AskChecker(6, "Sector Error", "The selected sector appears|to be unclosed!",
                                "bclos", "");

@@ -132,7 +132,7 @@ bool CheckUnusedSectorTags() {
     }
     ObjectListClear(Selection);
     if (EditMode != 'S') {
-        SetEditMode('S');
+        SwitchEditModeForRedraw('S');
     }
     ObjectListClear(SectorSelection);
     for (Sector* sector : sectors) {

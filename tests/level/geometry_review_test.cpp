@@ -128,6 +128,26 @@ TEST_F(GeometryReviewTest, NestedLoopsSplitOrientAndNest) {
     DisposeLoops(loops);
     EXPECT_EQ(loops.count, 0);
     ClearPtrList(lines);
+
+    // The loop set gives the same loops; reused, it holds the last split only.
+    LoopSet set;
+    std::vector<LineDef*> given = {outer[0], outer[1], outer[2]};
+    // Three walls make one open chain, no dead end: no line is left over.
+    EXPECT_TRUE(SplitIntoLoopSetOfSector(ringSector, given, set));
+    ASSERT_EQ(set.ends.size(), 1u);
+    EXPECT_FALSE(LoopIsClosed(ringSector, LoopOfSet(set, 0)));
+    given = {inner[2], outer[1], inner[0], outer[3], inner[3], outer[0], inner[1], outer[2]};
+    ASSERT_TRUE(SplitIntoLoopSetOfSector(ringSector, given, set));
+    ASSERT_EQ(set.ends.size(), 2u);
+    std::span<LineDef* const> islandWall = LoopOfSet(set, 0);
+    std::span<LineDef* const> outerWall = LoopOfSet(set, 1);
+    ASSERT_EQ(islandWall.size(), 4u);
+    ASSERT_EQ(outerWall.size(), 4u);
+    EXPECT_EQ(islandWall[0], inner[2]);
+    EXPECT_TRUE(LoopIsClosed(ringSector, islandWall));
+    EXPECT_TRUE(LoopIsClosed(ringSector, outerWall));
+    EXPECT_FALSE(LoopOrientationOfSector(ringSector, islandWall));
+    EXPECT_TRUE(LoopOrientationOfSector(ringSector, outerWall));
 }
 
 TEST_F(GeometryReviewTest, PointsOnEdgesVerticesAndRaysThroughVertices) {

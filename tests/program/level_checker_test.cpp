@@ -4,6 +4,8 @@
 // view while it is up, and the exact result of the fix), the three end
 // reports, and a clean room that passes.
 #include "checker_test_support.h"
+#include "editor/edit_modes.h"
+#include "editor/map_drawing.h"
 #include "program/main_loop.h"
 
 namespace {
@@ -463,6 +465,80 @@ TEST_F(LevelCheckerTest, LongLinesSplit) {
     EXPECT_EQ(lengths.count(512), 8u);
     EXPECT_EQ(lengths.count(750), 4u);
     EXPECT_EQ(LastCheckerReport, "Bugs were detected and fixed.|The level now looks fine.");
+}
+
+// The whole screen, row by row.
+std::vector<int> ScreenPixels() {
+    return RectPixels(Rect{0, 0, GraphMaxX(), GraphMaxY()});
+}
+
+// The screen while each question is up, one capture a question.
+std::vector<std::vector<int>> QuestionScreens;
+
+void CapturingIdle() {
+    if (!KeyWaiting() && CheckerQuestionCount > QuestionsAnswered) {
+        QuestionScreens.push_back(ScreenPixels());
+    }
+    AnswerCheckerIdle();
+}
+
+// The screens of the questions of a check started in mode `from`: a room
+// 2048 wide (four long walls) with a thing, whose sector has a tag no line
+// uses; the switches on ask about the long lines (line mode) and the tag
+// (sector mode).
+std::vector<std::vector<int>> QuestionScreensFrom(char from, bool longLines, bool tags) {
+    NewLevel();
+    Preferences.switches[LongLinesCheckOn] = longLines ? 1 : 0;
+    Preferences.switches[TriggerChecksOn] = tags ? 1 : 0;
+    Room r = CleanRoom(0, 0, 2048, 1500);
+    r.room.sector->tag = 5;
+    CreateThing(300, 300, 0, ThingTypeIndex(1), 7);
+    SetEditMode('N');
+    SetEditMode(from);
+    ViewCenterX = 0;
+    ViewCenterY = 0;
+    RedrawMapAndSelection();
+    QuestionScreens.clear();
+    StartAnswers({});
+    SetIdleHook(CapturingIdle);
+    CheckLevel();
+    StopAnswers();
+    return QuestionScreens;
+}
+
+TEST_F(LevelCheckerTest, QuestionScreensAreTheSameFromEveryStartingMode) {
+    if (!started_) {
+        return;
+    }
+    // Started in the question's own mode the step draws on a screen of that
+    // mode; from any other mode the screen must come out the same, nothing
+    // of the old mode's picture left.
+    struct Case {
+        char questionMode;
+        bool longLines;
+        bool tags;
+    };
+    for (Case c : {Case{'L', true, false}, Case{'S', false, true}}) {
+        std::vector<std::vector<int>> reference =
+            QuestionScreensFrom(c.questionMode, c.longLines, c.tags);
+        ASSERT_EQ(reference.size(), 1u) << c.questionMode;
+        for (char from : {'V', 'L', 'S', 'T'}) {
+            if (from == c.questionMode) {
+                continue;
+            }
+            std::vector<std::vector<int>> screens = QuestionScreensFrom(from, c.longLines, c.tags);
+            ASSERT_EQ(screens.size(), 1u) << from;
+            EXPECT_EQ(Seen[0].mode, c.questionMode);
+            EXPECT_TRUE(screens[0] == reference[0])
+                << "question in mode " << c.questionMode << " reached from mode " << from;
+        }
+    }
+    // Both questions in one check: sector mode reached from the line question.
+    std::vector<std::vector<int>> both = QuestionScreensFrom('T', true, true);
+    ASSERT_EQ(both.size(), 2u);
+    std::vector<std::vector<int>> sectorOnly = QuestionScreensFrom('S', false, true);
+    ASSERT_EQ(sectorOnly.size(), 1u);
+    EXPECT_TRUE(both[1] == sectorOnly[0]);
 }
 
 TEST_F(LevelCheckerTest, TriggerChecks) {
