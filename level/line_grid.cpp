@@ -15,11 +15,11 @@ static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<LineDef*> CellLines;
-static std::vector<GridLine> CellEntries;   // CellLines' numbers and ends
-static std::vector<uint16_t> CellLowest;    // by cell: its first line's number
+static std::vector<GridLine> CellEntries;     // CellLines' numbers and ends
+static std::vector<uint16_t> CellLowest;      // by cell: its first line's number
 static std::vector<GridLine> EntriesByNumber; // by line number
-static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
-static std::vector<LineDef*> LinesByNumber; // by line number
+static std::vector<uint8_t> LineMarks;        // by line number: 1 while gathered
+static std::vector<LineDef*> LinesByNumber;   // by line number
 
 void FreeLineGrid() {
     GridBuilt = false;

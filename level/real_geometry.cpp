@@ -295,31 +295,35 @@ struct RayWalk {
     int16_t y;        // map units
 };
 
-// Where the ray as it stands crosses the line, within the first ray's box;
-// false when it does not. lineBox is the line's LineBox.
-static bool RayCrossing(const RayWalk& ray, const LineDef* other, const MapBox& lineBox, int16_t& x,
-                        int16_t& y) {
-    const Vertex* a = other->startVertex;
-    const Vertex* b = other->endVertex;
+// Where the ray as it stands crosses the line from (x1, y1) to (x2, y2),
+// within the first ray's box; false when it does not. lineBox is the line's box.
+static bool RayCrossing(const RayWalk& ray, int x1, int y1, int x2, int y2, const MapBox& lineBox,
+                        int16_t& x, int16_t& y) {
     if (!BoxesOverlap(lineBox, ray.box) ||
-        !SegmentsCross(ray.mx, ray.my, ray.x, ray.y, a->x, a->y, b->x, b->y) ||
-        !SegmentIntersectionPoint(ray.mx, ray.my, ray.x, ray.y, a->x, a->y, b->x, b->y, x, y)) {
+        !SegmentsCross(ray.mx, ray.my, ray.x, ray.y, x1, y1, x2, y2) ||
+        !SegmentIntersectionPoint(ray.mx, ray.my, ray.x, ray.y, x1, y1, x2, y2, x, y)) {
         return false;
     }
     return x >= ray.box.minX && x <= ray.box.maxX && y >= ray.box.minY && y <= ray.box.maxY;
+}
+
+// The same for a grid entry, with its box.
+static bool RayCrossing(const RayWalk& ray, const GridLine& e, int16_t& x, int16_t& y) {
+    MapBox box{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
+               std::max(e.y1, e.y2)};
+    return RayCrossing(ray, e.x1, e.y1, e.x2, e.y2, box, x, y);
 }
 
 static int64_t SquaredDistance(int x1, int y1, int x2, int y2) {
     return int64_t(x1 - x2) * (x1 - x2) + int64_t(y1 - y2) * (y1 - y2);
 }
 
-// Tests the next line in list order: a strictly nearer crossing becomes the
-// best and shortens the ray, so the lines after it are tested against the
-// shorter ray.
-static void StepRay(RayWalk& ray, LineDef* other, const MapBox& lineBox) {
-    int16_t x = 0;
-    int16_t y = 0;
-    if (!RayCrossing(ray, other, lineBox, x, y)) {
+// Tests the next line in list order, found crossing the ray as it stands at
+// (x, y) (or not, when crossed is false): a strictly nearer crossing becomes
+// the best and shortens the ray, so the lines after it are tested against
+// the shorter ray.
+static void StepRay(RayWalk& ray, LineDef* other, bool crossed, int16_t x, int16_t y) {
+    if (!crossed) {
         return;
     }
     int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
@@ -350,13 +354,13 @@ static int FloorToInt(double value) {
 // band nearer the start along the major axis than the strips before it.
 struct RayStrips {
     bool xMajor;
-    int majorStart;  // map units along the major axis: the ray's start
-    int majorEnd;    // and its far end
-    int minorStart;  // map units along the minor axis
-    double slope;    // minor units per major unit
-    int step;        // +1 or -1: the way the ray runs along the major axis
-    int firstStrip;  // the grid line of cells (may lie off the grid) of strip 0
-    int strips;      // strips 0 ... strips - 1 reach the band
+    int majorStart; // map units along the major axis: the ray's start
+    int majorEnd;   // and its far end
+    int minorStart; // map units along the minor axis
+    double slope;   // minor units per major unit
+    int step;       // +1 or -1: the way the ray runs along the major axis
+    int firstStrip; // the grid line of cells (may lie off the grid) of strip 0
+    int strips;     // strips 0 ... strips - 1 reach the band
     LineGridShape grid;
 
     RayStrips(int mx, int my, int fx, int fy) : grid(LineGridPlacing()) {
@@ -446,14 +450,12 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
                     e.number == line->number) {
                     continue; // wholly on one side of the ray
                 }
-                LineDef* other = GridLineOfNumber(e.number);
-                MapBox otherBox{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
-                                std::max(e.y1, e.y2)};
                 int16_t x = 0;
                 int16_t y = 0;
-                if (!RayCrossing(whole, other, otherBox, x, y)) {
+                if (!RayCrossing(whole, e, x, y)) {
                     continue;
                 }
+                LineDef* other = GridLineOfNumber(e.number);
                 int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
                 if (ray.best == nullptr || distance < ray.distance ||
                     (distance == ray.distance && other->number < ray.best->number)) {
@@ -465,8 +467,8 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
             }
         });
         if (ray.best != nullptr) {
-            lastStrip = std::min(lastStrip,
-                                 strips.StripReaching(std::sqrt(double(ray.distance)) + 1));
+            lastStrip =
+                std::min(lastStrip, strips.StripReaching(std::sqrt(double(ray.distance)) + 1));
         }
     }
 }
@@ -600,10 +602,11 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x2, e.y2)) {
                 continue; // wholly on one side of the ray as it stands
             }
-            MapBox otherBox{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
-                            std::max(e.y1, e.y2)};
+            int16_t x = 0;
+            int16_t y = 0;
+            bool crossed = RayCrossing(ray, e, x, y);
             LineDef* met = ray.best;
-            StepRay(ray, GridLineOfNumber(int(number)), otherBox);
+            StepRay(ray, GridLineOfNumber(int(number)), crossed, x, y);
             if (ray.best != met) {
                 inBand = WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y);
                 lastStrip = strips.StripReaching(std::sqrt(double(ray.distance)) + 1);
@@ -636,9 +639,14 @@ LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, i
         ray = RayWalk{mx, my, ray.box, nullptr, 0, hitX, hitY};
         for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
             if (other != line) {
+                const Vertex* a = other->startVertex;
+                const Vertex* b = other->endVertex;
                 MapBox otherBox{};
                 LineBox(other, otherBox);
-                StepRay(ray, other, otherBox);
+                int16_t x = 0;
+                int16_t y = 0;
+                bool crossed = RayCrossing(ray, a->x, a->y, b->x, b->y, otherBox, x, y);
+                StepRay(ray, other, crossed, x, y);
             }
         }
     }
