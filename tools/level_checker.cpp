@@ -1,7 +1,5 @@
 #include "tools/level_checker.h"
 
-#include <algorithm>
-#include <functional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,21 +88,20 @@ void DropFromSelections(void* record) {
     }
 }
 
-// The level's sectors in address order, for membership tests without a
-// walk of the list. By address, not by number: a side may name a sector
-// record that is gone, whose number must not be read.
-static std::vector<const Sector*> LevelSectors() {
-    std::vector<const Sector*> sectors;
+// The level's sectors, for membership tests without a walk of the list. By
+// address, not by number: a side may name a sector record that is gone,
+// whose number must not be read.
+static std::unordered_set<const Sector*> LevelSectors() {
+    std::unordered_set<const Sector*> sectors;
     sectors.reserve(LevelData.SectorCount);
     for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        sectors.push_back(sector);
+        sectors.insert(sector);
     }
-    std::sort(sectors.begin(), sectors.end(), std::less<const Sector*>());
     return sectors;
 }
 
-static bool IsLevelSector(const std::vector<const Sector*>& sectors, const Sector* sector) {
-    return std::binary_search(sectors.begin(), sectors.end(), sector, std::less<const Sector*>());
+static bool IsLevelSector(const std::unordered_set<const Sector*>& sectors, const Sector* sector) {
+    return sectors.count(sector) != 0;
 }
 
 bool CheckUnusedSides(bool report) {
@@ -118,7 +115,7 @@ bool CheckUnusedSides(bool report) {
             }
         }
     }
-    std::vector<const Sector*> sectors;
+    std::unordered_set<const Sector*> sectors;
     std::string list = "|";
     int deleted = 0;
     SideDef* side = LevelData.SideDefHead;
@@ -158,7 +155,7 @@ bool CheckUnusedSides(bool report) {
 }
 
 bool CheckBogusSideSectors(bool report) {
-    std::vector<const Sector*> sectors = LevelSectors();
+    std::unordered_set<const Sector*> sectors = LevelSectors();
     // The first line in list order that uses each side, mapped once the
     // first bogus side turns up.
     std::unordered_map<const SideDef*, LineDef*> firstUser;
