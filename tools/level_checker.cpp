@@ -66,12 +66,6 @@ void AddSectorLinesToPtrList(const Sector* sector, PtrList& list, MapBox& box) {
     }
 }
 
-void AddListToObjectList(const PtrList& pointers, ObjectList& objects) {
-    for (PtrListNode* node = pointers.head; node != nullptr; node = node->next) {
-        ObjectListAppend(objects, node->item);
-    }
-}
-
 void DropFromSelections(void* record) {
     // In a mode the parked list of that mode is kept empty, so every list
     // owns its nodes; without a mode Selection only mirrors a parked list.
@@ -205,20 +199,23 @@ bool CheckHasSectors() {
 }
 
 bool CheckOrphanSectors(bool report) {
-    std::unordered_set<const Sector*> bordered;
+    // Marks by sector number, taken before any sector is deleted (the walk
+    // below counts the numbers as it goes). Every side's sector is one of
+    // the level's by now: the step before cleared the others.
+    std::vector<uint8_t> bordered(size_t(LevelData.SectorCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (line->rightSide != nullptr) {
-            bordered.insert(line->rightSide->sector);
-        }
-        if (line->leftSide != nullptr) {
-            bordered.insert(line->leftSide->sector);
+        for (const SideDef* side : {line->rightSide, line->leftSide}) {
+            if (side != nullptr && side->sector != nullptr) {
+                bordered[size_t(side->sector->number)] = 1;
+            }
         }
     }
     int deleted = 0;
     Sector* sector = LevelData.SectorHead;
-    for (uint16_t k = LevelData.SectorCount; k > 0 && sector != nullptr; k--) {
+    size_t number = 1;
+    for (uint16_t k = LevelData.SectorCount; k > 0 && sector != nullptr; k--, number++) {
         Sector* next = sector->next;
-        if (bordered.count(sector) == 0) {
+        if (bordered[number] == 0) {
             DropFromSelections(sector);
             DeleteSector(sector);
             deleted++;
