@@ -17,10 +17,12 @@ void InitMapView() {
     MapViewportSave = GraphViewport{0, 0, 639, 479, true};
 }
 
-// Rounds to the nearest integer, a half to the even neighbour, and holds the
-// result to the view's coordinate range; flags whether it had to.
-static int32_t RoundClamped(double value, bool& clamped) {
-    double rounded = std::nearbyint(value);
+[[gnu::noinline]] double NearestEvenFar(double value) {
+    return std::nearbyint(value);
+}
+
+// Holds a whole number to the view's coordinate range; flags whether it had to.
+static int32_t Clamped(double rounded, bool& clamped) {
     clamped = false;
     if (rounded < -MapCoordLimit) {
         clamped = true;
@@ -31,6 +33,12 @@ static int32_t RoundClamped(double value, bool& clamped) {
         return MapCoordLimit;
     }
     return int32_t(rounded);
+}
+
+// Rounds to the nearest integer, a half to the even neighbour, and holds the
+// result to the view's coordinate range; flags whether it had to.
+static int32_t RoundClamped(double value, bool& clamped) {
+    return Clamped(std::nearbyint(value), clamped);
 }
 
 void ScreenToMap(int sx, int sy, int16_t& x, int16_t& y) {
@@ -67,8 +75,9 @@ void SnapPoint(int16_t& x, int16_t& y) {
 bool MapToScreen(int x, int y, int& sx, int& sy) {
     bool clampedX = false;
     bool clampedY = false;
-    sx = RoundClamped(std::nearbyint(double(x - ViewCenterX) * Zoom) + MapAreaHalfWidth, clampedX);
-    sy = RoundClamped(std::nearbyint(double(ViewCenterY - y) * Zoom) + MapAreaHalfHeight, clampedY);
+    // Whole numbers plus the half sizes stay whole: no second rounding.
+    sx = Clamped(NearestEven(double(x - ViewCenterX) * Zoom) + MapAreaHalfWidth, clampedX);
+    sy = Clamped(NearestEven(double(ViewCenterY - y) * Zoom) + MapAreaHalfHeight, clampedY);
     return !clampedX && !clampedY;
 }
 

@@ -12,9 +12,25 @@
 
 #include "platform/graphics.h"
 
+#include <cmath>
 #include <cstdint>
 
 constexpr int32_t MapCoordLimit = 30000; // produced map and screen coordinates stay within +-this
+
+// std::nearbyint of a value beyond 2^51 in size, an infinity or NaN.
+double NearestEvenFar(double value);
+
+// std::nearbyint without the library call, for the conversions of every
+// point a redraw makes: below 2^51 in size, adding and taking away 1.5 * 2^52
+// rounds in the rounding mode as nearbyint does (a double's step is one
+// there); the rest goes to the library.
+inline double NearestEven(double value) {
+    constexpr double Shift = 0x1.8p52;
+    if (std::fabs(value) < 0x1p51) [[likely]] {
+        return (value + Shift) - Shift;
+    }
+    return NearestEvenFar(value);
+}
 
 extern GraphViewport MapViewportSave; // map_view: the viewport in force before
                                       // EnterMapViewport; the whole screen at start

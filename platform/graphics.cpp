@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 static bool GraphOpen = false;
@@ -74,20 +75,46 @@ static int ScreenY(int y) {
     return KeepNear(int64_t(Viewport.y1) + y);
 }
 
+// Writes screen pixels of one colour straight into the planes, the plane
+// bytes of the colour worked out once; in XOR mode a pixel already changed by
+// this drawing is left alone.
+template <bool XorMode> class PlaneWriter {
+  public:
+    explicit PlaneWriter(int colour) { std::memcpy(fill_, PlaneFills[colour & 15], 4); }
+
+    void Put(int x, int y) const {
+        if constexpr (XorMode) {
+            uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
+            if (stamp == DrawingNumber) {
+                return;
+            }
+            stamp = DrawingNumber;
+        }
+        int at = y * GraphPlaneBytes + (x >> 3);
+        uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t& screen = GraphPlanes[plane][at];
+            if constexpr (XorMode) {
+                screen = static_cast<uint8_t>(screen ^ (fill_[plane] & bit));
+            } else {
+                screen = static_cast<uint8_t>((screen & ~bit) | (fill_[plane] & bit));
+            }
+        }
+    }
+
+  private:
+    uint8_t fill_[4];
+};
+
 // Plots the screen pixel (x, y) in `colour`, XORed when `xorMode`.
 static void Plot(int x, int y, int colour, bool xorMode) {
     if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
         return;
     }
     if (xorMode) {
-        uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
-        if (stamp == DrawingNumber) {
-            return;
-        }
-        stamp = DrawingNumber;
-        SetGraphPixel(x, y, GraphPixel(x, y) ^ colour);
+        PlaneWriter<true>(colour).Put(x, y);
     } else {
-        SetGraphPixel(x, y, colour);
+        PlaneWriter<false>(colour).Put(x, y);
     }
 }
 
@@ -127,20 +154,13 @@ int GraphMaxY() {
     return GraphHeight - 1;
 }
 
-// Fills the screen rectangle (corners in order, on the screen) with `colour`.
-static void FillScreenRect(int x1, int y1, int x2, int y2, int colour) {
-    for (int y = y1; y <= y2; y++) {
-        FillGraphSpan(x1, x2, y, colour);
-    }
-}
-
 void ClearGraphScreen() {
-    FillScreenRect(0, 0, GraphWidth - 1, GraphHeight - 1, BackgroundColour);
+    FillGraphRect(0, 0, GraphWidth - 1, GraphHeight - 1, BackgroundColour);
     MarkVideoChanged();
 }
 
 void ClearGraphViewport() {
-    FillScreenRect(Viewport.x1, Viewport.y1, Viewport.x2, Viewport.y2, BackgroundColour);
+    FillGraphRect(Viewport.x1, Viewport.y1, Viewport.x2, Viewport.y2, BackgroundColour);
     MarkVideoChanged();
 }
 
@@ -224,13 +244,98 @@ static int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
+static bool GeneralPathsOnly = false;
+
+void SetGraphGeneralPathsOnly(bool on) {
+    GeneralPathsOnly = on;
+}
+
+// True when the screen point lies in the clip rectangle shrunk by `margin`.
+static bool InsideClip(int x, int y, int margin) {
+    return x >= ClipX1 + margin && x <= ClipX2 - margin && y >= ClipY1 + margin &&
+           y <= ClipY2 - margin;
+}
+
+// One line's steps kFirst ... kLast along the major axis from the screen
+// point (x, y): each step moves by (majorX, majorY), and also by (minorX,
+// minorY) when the remainder reaches twoMajor; a thick line's side pixels lie
+// (sideX, sideY) either side.
+struct LineWalk {
+    int x, y;
+    int majorX, majorY, minorX, minorY, sideX, sideY;
+    int64_t kFirst, kLast;
+    int64_t remainder, twoMinor, twoMajor;
+};
+
+// Walks the steps, plotting those whose pattern bit is set; `Clipped` tests
+// each pixel against the clip rectangle, which a line with both ends inside
+// it does not need.
+template <bool XorMode, bool Thick, bool Clipped>
+static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
+    PlaneWriter<XorMode> writer(colour);
+    auto put = [&writer](int x, int y) {
+        if constexpr (Clipped) {
+            if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
+                return;
+            }
+        }
+        writer.Put(x, y);
+    };
+    int x = walk.x;
+    int y = walk.y;
+    int64_t remainder = walk.remainder;
+    for (int64_t k = walk.kFirst; k <= walk.kLast; k++) {
+        if (k > walk.kFirst) {
+            x += walk.majorX;
+            y += walk.majorY;
+            remainder += walk.twoMinor;
+            if (remainder >= walk.twoMajor) {
+                remainder -= walk.twoMajor;
+                x += walk.minorX;
+                y += walk.minorY;
+            }
+        }
+        if (((pattern >> (15 - (k & 15))) & 1) == 0) {
+            continue;
+        }
+        put(x, y);
+        if constexpr (Thick) {
+            put(x - walk.sideX, y - walk.sideY);
+            put(x + walk.sideX, y + walk.sideY);
+        }
+    }
+}
+
+// Runs the walker of the write mode, width and clipping.
+static void RunWalk(const LineWalk& walk, uint16_t pattern, int colour, bool xorMode, bool thick,
+                    bool clipped) {
+    using Walker = void (*)(const LineWalk&, uint16_t, int);
+    static const Walker Walkers[2][2][2] = {
+        {{WalkLine<false, false, false>, WalkLine<false, false, true>},
+         {WalkLine<false, true, false>, WalkLine<false, true, true>}},
+        {{WalkLine<true, false, false>, WalkLine<true, false, true>},
+         {WalkLine<true, true, false>, WalkLine<true, true, true>}}};
+    Walkers[xorMode][thick][clipped](walk, pattern, colour);
+}
+
+// The walk's steps along and across the line for a major axis and the two
+// step signs.
+static void SetWalkSteps(LineWalk& walk, bool xMajor, int majorStep, int minorStep) {
+    walk.majorX = xMajor ? majorStep : 0;
+    walk.majorY = xMajor ? 0 : majorStep;
+    walk.minorX = xMajor ? 0 : minorStep;
+    walk.minorY = xMajor ? minorStep : 0;
+    walk.sideX = xMajor ? 0 : 1;
+    walk.sideY = xMajor ? 1 : 0;
+}
+
 // The line from screen point (x1, y1) to (x2, y2) in `colour`, `pattern` and
 // `width`. Pixel k along the major axis lies at minor offset
 // floor((2k * minor + major) / (2 * major)), so only the steps that can reach
 // the clip rectangle are walked and a far-off end costs nothing; the pattern
 // bit of pixel k is bit 15 - k mod 16.
-static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int width,
-                           bool xorMode) {
+static void DrawClippedLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern,
+                            bool thick, bool xorMode) {
     int64_t dx = static_cast<int64_t>(x2) - x1;
     int64_t dy = static_cast<int64_t>(y2) - y1;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -243,8 +348,8 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
     int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     int64_t majorLow = xMajor ? ClipX1 : ClipY1;
     int64_t majorHigh = xMajor ? ClipX2 : ClipY2;
-    int64_t minorLow = (xMajor ? ClipY1 : ClipX1) - (width == ThickWidth ? 1 : 0);
-    int64_t minorHigh = (xMajor ? ClipY2 : ClipX2) + (width == ThickWidth ? 1 : 0);
+    int64_t minorLow = (xMajor ? ClipY1 : ClipX1) - (thick ? 1 : 0);
+    int64_t minorHigh = (xMajor ? ClipY2 : ClipX2) + (thick ? 1 : 0);
 
     // Steps whose major coordinate lies in the clip range.
     int64_t kFirst = 0;
@@ -257,7 +362,7 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
         kLast = std::min(kLast, majorStart - majorLow);
     }
     // Steps whose minor offset t lies in the clip range, widened by one step
-    // on each side; the plot checks each pixel anyway.
+    // on each side; the walk checks each pixel anyway.
     if (minorDelta > 0 && kFirst <= kLast) {
         int64_t tLow = minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh;
         int64_t tHigh = minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow;
@@ -272,39 +377,57 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
         return;
     }
     // t for step k is floor(n / (2 * majorDelta)) with n = 2k * minorDelta +
-    // majorDelta: divided once at the first step, then carried as t and the
-    // remainder (n never negative here, and each step adds at most one to t).
+    // majorDelta: divided once at the first step (at step 0 t is 0 and the
+    // remainder majorDelta), then carried as t and the remainder (n never
+    // negative here, and each step adds at most one to t).
     int64_t twoMajor = majorDelta == 0 ? 1 : 2 * majorDelta;
-    int64_t twoMinor = 2 * minorDelta;
-    int64_t first = 2 * kFirst * minorDelta + majorDelta;
-    int64_t t = majorDelta == 0 ? 0 : first / twoMajor;
-    int64_t remainder = majorDelta == 0 ? 0 : first % twoMajor;
-    for (int64_t k = kFirst; k <= kLast; k++) {
-        if (k > kFirst) {
-            remainder += twoMinor;
-            if (remainder >= twoMajor) {
-                remainder -= twoMajor;
-                t++;
-            }
-        }
-        if (((pattern >> (15 - (k & 15))) & 1) == 0) {
-            continue;
-        }
-        int64_t major = majorStart + majorStep * k;
-        int64_t minor = minorStart + minorStep * t;
-        int x = static_cast<int>(xMajor ? major : minor);
-        int y = static_cast<int>(xMajor ? minor : major);
-        Plot(x, y, colour, xorMode);
-        if (width == ThickWidth) {
-            if (xMajor) {
-                Plot(x, y - 1, colour, xorMode);
-                Plot(x, y + 1, colour, xorMode);
-            } else {
-                Plot(x - 1, y, colour, xorMode);
-                Plot(x + 1, y, colour, xorMode);
-            }
-        }
+    int64_t t = 0;
+    int64_t remainder = majorDelta;
+    if (kFirst > 0) {
+        int64_t first = 2 * kFirst * minorDelta + majorDelta;
+        t = first / twoMajor;
+        remainder = first % twoMajor;
     }
+    int64_t major = majorStart + majorStep * kFirst;
+    int64_t minor = minorStart + minorStep * t;
+    LineWalk walk{};
+    walk.x = static_cast<int>(xMajor ? major : minor);
+    walk.y = static_cast<int>(xMajor ? minor : major);
+    SetWalkSteps(walk, xMajor, majorStep, minorStep);
+    walk.kFirst = kFirst;
+    walk.kLast = kLast;
+    walk.remainder = remainder;
+    walk.twoMinor = 2 * minorDelta;
+    walk.twoMajor = twoMajor;
+    RunWalk(walk, pattern, colour, xorMode, thick, true);
+}
+
+// The line as DrawClippedLine draws it; a line whose ends (and their side
+// pixels) lie inside the clip rectangle lies inside it all along, so all of
+// it is walked from step 0 with no division and no clip test.
+static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int width,
+                           bool xorMode) {
+    bool thick = width == ThickWidth;
+    int margin = thick ? 1 : 0;
+    if (GeneralPathsOnly || !InsideClip(x1, y1, margin) || !InsideClip(x2, y2, margin)) {
+        DrawClippedLine(x1, y1, x2, y2, colour, pattern, thick, xorMode);
+        return;
+    }
+    int dx = x2 - x1;
+    int dy = y2 - y1;
+    bool xMajor = std::abs(dx) >= std::abs(dy);
+    int majorDelta = std::abs(xMajor ? dx : dy);
+    int minorDelta = std::abs(xMajor ? dy : dx);
+    LineWalk walk{};
+    walk.x = x1;
+    walk.y = y1;
+    SetWalkSteps(walk, xMajor, (xMajor ? dx : dy) < 0 ? -1 : 1, (xMajor ? dy : dx) < 0 ? -1 : 1);
+    walk.kFirst = 0;
+    walk.kLast = majorDelta;
+    walk.remainder = majorDelta;
+    walk.twoMinor = 2 * minorDelta;
+    walk.twoMajor = majorDelta == 0 ? 1 : 2 * majorDelta;
+    RunWalk(walk, pattern, colour, xorMode, thick, false);
 }
 
 // Moves the ends of the screen line (ax, ay)-(bx, by) along it into the box
@@ -359,13 +482,13 @@ static void DrawStyledLine(int x1, int y1, int x2, int y2) {
         if (!BringLineNear(ax, ay, bx, by)) {
             return;
         }
-        sx1 = std::llround(ax);
-        sy1 = std::llround(ay);
-        sx2 = std::llround(bx);
-        sy2 = std::llround(by);
+        sx1 = KeepNear(std::llround(ax));
+        sy1 = KeepNear(std::llround(ay));
+        sx2 = KeepNear(std::llround(bx));
+        sy2 = KeepNear(std::llround(by));
     }
-    DrawScreenLine(KeepNear(sx1), KeepNear(sy1), KeepNear(sx2), KeepNear(sy2), DrawColour,
-                   LinePattern, LineWidth, WriteMode == XorWrite);
+    DrawScreenLine(int(sx1), int(sy1), int(sx2), int(sy2), DrawColour, LinePattern, LineWidth,
+                   WriteMode == XorWrite);
 }
 
 void GraphLine(int x1, int y1, int x2, int y2) {
@@ -417,7 +540,7 @@ static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
     int top = std::max(ScreenY(std::min(y1, y2)), ClipY1);
     int bottom = std::min(ScreenY(std::max(y1, y2)), ClipY2);
     if (left <= right && top <= bottom) {
-        FillScreenRect(left, top, right, bottom, colour);
+        FillGraphRect(left, top, right, bottom, colour);
     }
 }
 

@@ -116,6 +116,10 @@ void GraphCircle(int x, int y, int radius);
 void GraphPutPixel(int x, int y, int colour);
 // The colour of a pixel; 0 outside the screen.
 int GraphGetPixel(int x, int y);
+// Tests: true walks every line step by step against the clip rectangle, as
+// lines crossing its edges are, even when both ends lie inside it (where the
+// walk skips the tests); false, the default, takes the shortcut.
+void SetGraphGeneralPathsOnly(bool on);
 
 // Font (DefaultFont or SmallFont) and size (1-10, kept within that range) of
 // GraphText. Text is drawn left to right only.

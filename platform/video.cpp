@@ -72,36 +72,75 @@ void InitVideo() {
     MarkVideoChanged();
 }
 
+const uint8_t PlaneFills[16][4] = {
+    {0x00, 0x00, 0x00, 0x00}, {0xFF, 0x00, 0x00, 0x00}, {0x00, 0xFF, 0x00, 0x00},
+    {0xFF, 0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF, 0x00}, {0xFF, 0x00, 0xFF, 0x00},
+    {0x00, 0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF, 0x00}, {0x00, 0x00, 0x00, 0xFF},
+    {0xFF, 0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00, 0xFF},
+    {0x00, 0x00, 0xFF, 0xFF}, {0xFF, 0x00, 0xFF, 0xFF}, {0x00, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF},
+};
+
 void SetGraphPixel(int x, int y, int colour) {
     int offset = y * GraphPlaneBytes + (x >> 3);
     uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    uint8_t fill[4];
+    std::memcpy(fill, PlaneFills[colour & 15], 4);
     for (int plane = 0; plane < 4; plane++) {
-        if ((colour >> plane) & 1) {
-            GraphPlanes[plane][offset] |= bit;
-        } else {
-            GraphPlanes[plane][offset] &= static_cast<uint8_t>(~bit);
-        }
+        uint8_t& screen = GraphPlanes[plane][offset];
+        screen = static_cast<uint8_t>((screen & ~bit) | (fill[plane] & bit));
     }
 }
 
 void FillGraphSpan(int x1, int x2, int y, int colour) {
+    FillGraphRect(x1, y, x2, y, colour);
+}
+
+void FillGraphRect(int x1, int y1, int x2, int y2, int colour) {
     int first = x1 >> 3;
     int last = x2 >> 3;
     uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x1 & 7));
     uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
     if (first == last) {
         firstMask &= lastMask;
+        lastMask = 0;
     }
-    for (int plane = 0; plane < 4; plane++) {
-        uint8_t* row = GraphPlanes[plane] + y * GraphPlaneBytes;
-        bool on = ((colour >> plane) & 1) != 0;
-        auto put = [&](int at, uint8_t mask) {
-            row[at] = on ? uint8_t(row[at] | mask) : uint8_t(row[at] & ~mask);
-        };
-        put(first, firstMask);
-        if (last > first) {
-            std::memset(row + first + 1, on ? 0xFF : 0, size_t(last - first - 1));
-            put(last, lastMask);
+    uint8_t fill[4];
+    std::memcpy(fill, PlaneFills[colour & 15], 4);
+    // A run within two bytes (a vertex box) takes one 16-bit write a plane
+    // and row, the two byte masks side by side as they lie in memory.
+    if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
+        const uint8_t maskBytes[2] = {firstMask, last > first ? lastMask : uint8_t(0)};
+        uint16_t mask = 0;
+        std::memcpy(&mask, maskBytes, 2);
+        for (int y = y1; y <= y2; y++) {
+            int at = y * GraphPlaneBytes + first;
+            for (int plane = 0; plane < 4; plane++) {
+                uint16_t fillWord = fill[plane] != 0 ? 0xFFFF : 0x0000;
+                uint16_t word = 0;
+                std::memcpy(&word, GraphPlanes[plane] + at, 2);
+                word = static_cast<uint16_t>((word & ~mask) | (fillWord & mask));
+                std::memcpy(GraphPlanes[plane] + at, &word, 2);
+            }
+        }
+        return;
+    }
+    // The end bytes of each row, and whole bytes between them when there are any.
+    int middle = last - first - 1;
+    for (int y = y1; y <= y2; y++) {
+        int at = y * GraphPlaneBytes + first;
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t* row = GraphPlanes[plane] + at;
+            row[0] = static_cast<uint8_t>((row[0] & ~firstMask) | (fill[plane] & firstMask));
+            if (lastMask != 0) {
+                uint8_t& end = row[last - first];
+                end = static_cast<uint8_t>((end & ~lastMask) | (fill[plane] & lastMask));
+            }
+        }
+        if (middle > 0) {
+            for (int plane = 0; plane < 4; plane++) {
+                std::memset(GraphPlanes[plane] + at + 1, fill[plane], size_t(middle));
+            }
         }
     }
 }

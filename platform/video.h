@@ -56,12 +56,19 @@ void InitVideo();
 // Counts a change of video memory; every writer of the globals above calls it.
 void MarkVideoChanged();
 
+// The byte each plane takes for colour 0-15: 0xFF where the colour has the
+// plane's bit, 0 elsewhere; [colour][plane].
+extern const uint8_t PlaneFills[16][4];
+
 // Sets the 16-colour pixel (x, y) to colour 0-15; no range check (callers clip).
 // Used by the graphics kernel; does not count a change.
 void SetGraphPixel(int x, int y, int colour);
 // Sets the pixels x1 ... x2 of row y to colour 0-15, a byte of each plane at
 // a time where whole bytes are covered; as SetGraphPixel on each, x1 <= x2.
 void FillGraphSpan(int x1, int x2, int y, int colour);
+// FillGraphSpan of x1 ... x2 on each row y1 ... y2, the byte masks worked out
+// once; x1 <= x2, y1 <= y2, all on the screen.
+void FillGraphRect(int x1, int y1, int x2, int y2, int colour);
 // The colour 0-15 of the 16-colour pixel (x, y); no range check.
 int GraphPixel(int x, int y);
 

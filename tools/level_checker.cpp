@@ -1,7 +1,5 @@
 #include "tools/level_checker.h"
 
-#include <algorithm>
-#include <functional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,12 +66,6 @@ void AddSectorLinesToPtrList(const Sector* sector, PtrList& list, MapBox& box) {
     }
 }
 
-void AddListToObjectList(const PtrList& pointers, ObjectList& objects) {
-    for (PtrListNode* node = pointers.head; node != nullptr; node = node->next) {
-        ObjectListAppend(objects, node->item);
-    }
-}
-
 void DropFromSelections(void* record) {
     // In a mode the parked list of that mode is kept empty, so every list
     // owns its nodes; without a mode Selection only mirrors a parked list.
@@ -90,21 +82,20 @@ void DropFromSelections(void* record) {
     }
 }
 
-// The level's sectors in address order, for membership tests without a
-// walk of the list. By address, not by number: a side may name a sector
-// record that is gone, whose number must not be read.
-static std::vector<const Sector*> LevelSectors() {
-    std::vector<const Sector*> sectors;
+// The level's sectors, for membership tests without a walk of the list. By
+// address, not by number: a side may name a sector record that is gone,
+// whose number must not be read.
+static std::unordered_set<const Sector*> LevelSectors() {
+    std::unordered_set<const Sector*> sectors;
     sectors.reserve(LevelData.SectorCount);
     for (const Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        sectors.push_back(sector);
+        sectors.insert(sector);
     }
-    std::sort(sectors.begin(), sectors.end(), std::less<const Sector*>());
     return sectors;
 }
 
-static bool IsLevelSector(const std::vector<const Sector*>& sectors, const Sector* sector) {
-    return std::binary_search(sectors.begin(), sectors.end(), sector, std::less<const Sector*>());
+static bool IsLevelSector(const std::unordered_set<const Sector*>& sectors, const Sector* sector) {
+    return sectors.count(sector) != 0;
 }
 
 bool CheckUnusedSides(bool report) {
@@ -118,7 +109,7 @@ bool CheckUnusedSides(bool report) {
             }
         }
     }
-    std::vector<const Sector*> sectors;
+    std::unordered_set<const Sector*> sectors;
     std::string list = "|";
     int deleted = 0;
     SideDef* side = LevelData.SideDefHead;
@@ -158,7 +149,7 @@ bool CheckUnusedSides(bool report) {
 }
 
 bool CheckBogusSideSectors(bool report) {
-    std::vector<const Sector*> sectors = LevelSectors();
+    std::unordered_set<const Sector*> sectors = LevelSectors();
     // The first line in list order that uses each side, mapped once the
     // first bogus side turns up.
     std::unordered_map<const SideDef*, LineDef*> firstUser;
@@ -208,20 +199,23 @@ bool CheckHasSectors() {
 }
 
 bool CheckOrphanSectors(bool report) {
-    std::unordered_set<const Sector*> bordered;
+    // Marks by sector number, taken before any sector is deleted (the walk
+    // below counts the numbers as it goes). Every side's sector is one of
+    // the level's by now: the step before cleared the others.
+    std::vector<uint8_t> bordered(size_t(LevelData.SectorCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (line->rightSide != nullptr) {
-            bordered.insert(line->rightSide->sector);
-        }
-        if (line->leftSide != nullptr) {
-            bordered.insert(line->leftSide->sector);
+        for (const SideDef* side : {line->rightSide, line->leftSide}) {
+            if (side != nullptr && side->sector != nullptr) {
+                bordered[size_t(side->sector->number)] = 1;
+            }
         }
     }
     int deleted = 0;
     Sector* sector = LevelData.SectorHead;
-    for (uint16_t k = LevelData.SectorCount; k > 0 && sector != nullptr; k--) {
+    size_t number = 1;
+    for (uint16_t k = LevelData.SectorCount; k > 0 && sector != nullptr; k--, number++) {
         Sector* next = sector->next;
-        if (bordered.count(sector) == 0) {
+        if (bordered[number] == 0) {
             DropFromSelections(sector);
             DeleteSector(sector);
             deleted++;

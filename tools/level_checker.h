@@ -41,8 +41,6 @@ bool LineTouchesSector(const Sector* sector, const LineDef* line);
 void AddSectorLinesToObjectList(const Sector* sector, ObjectList& list, MapBox& box);
 // The same for a PtrList: every line either of whose sides is in the sector.
 void AddSectorLinesToPtrList(const Sector* sector, PtrList& list, MapBox& box);
-// Appends every item of the pointer list to the object list.
-void AddListToObjectList(const PtrList& pointers, ObjectList& objects);
 
 // Takes a record about to be deleted out of Selection, SectorSelection and
 // the parked selections. Steps 1 and 4.

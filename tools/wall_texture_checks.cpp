@@ -1,6 +1,8 @@
 #include "tools/wall_texture_checks.h"
 #include "editor/edit_modes.h"
 
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,12 +18,15 @@
 // The six wall parts of a line that the steps look at.
 enum WallPart { RightUpper, RightLower, RightMiddle, LeftUpper, LeftLower, LeftMiddle };
 
+// The name up to its first NUL is "-" (TrimNameAtNul without the copy).
 static bool IsNoTexture(const std::string& name) {
-    return TrimNameAtNul(name) == "-";
+    std::string_view trimmed(name);
+    return trimmed.substr(0, trimmed.find('\0')) == "-";
 }
 
 static bool IsSkyFlat(const std::string& flat) {
-    return flat == PadName8("F_SKY1");
+    static const std::string sky = PadName8("F_SKY1");
+    return flat == sky;
 }
 
 bool NotBothSkyFlats(const std::string& flat1, const std::string& flat2) {
@@ -42,14 +47,30 @@ bool LowerTileCheckApplies(const LineDef* line) {
            NotBothSkyFlats(line->rightSide->sector->floorFlat, line->leftSide->sector->floorFlat);
 }
 
-// The first TextureTable entry of each name, while the checker runs.
-static std::unordered_map<std::string, int> TextureIndexMemo;
+// The first TextureTable entry of each name, while the checker runs. Names
+// of eight characters (all that a level and the table normally hold) are
+// kept by their bytes as one number, which hashes without a walk of the
+// text; other names by their text.
+static std::unordered_map<uint64_t, int> TextureIndexMemo;
+static std::unordered_map<std::string, int> OddTextureIndexMemo;
 static bool TextureIndexMemoOn = false;
+
+static uint64_t NameKey(const std::string& name) {
+    uint64_t key = 0;
+    std::memcpy(&key, name.data(), sizeof key);
+    return key;
+}
 
 void StartTextureIndexMemo() {
     TextureIndexMemo.clear();
+    OddTextureIndexMemo.clear();
     for (int i = 1; i <= TextureCount; i++) {
-        TextureIndexMemo.emplace(TextureTable[i].name, i);
+        const std::string& name = TextureTable[i].name;
+        if (name.size() == 8) {
+            TextureIndexMemo.emplace(NameKey(name), i);
+        } else {
+            OddTextureIndexMemo.emplace(name, i);
+        }
     }
     TextureIndexMemoOn = true;
 }
@@ -57,6 +78,7 @@ void StartTextureIndexMemo() {
 void StopTextureIndexMemo() {
     TextureIndexMemoOn = false;
     TextureIndexMemo.clear();
+    OddTextureIndexMemo.clear();
 }
 
 // WallTextureIndex, from the memo while it is on.
@@ -64,8 +86,12 @@ static int TextureIndex(const std::string& name) {
     if (!TextureIndexMemoOn) {
         return WallTextureIndex(name);
     }
-    auto found = TextureIndexMemo.find(name);
-    return found != TextureIndexMemo.end() ? found->second : 0;
+    if (name.size() == 8) {
+        auto found = TextureIndexMemo.find(NameKey(name));
+        return found != TextureIndexMemo.end() ? found->second : 0;
+    }
+    auto found = OddTextureIndexMemo.find(name);
+    return found != OddTextureIndexMemo.end() ? found->second : 0;
 }
 
 bool IsWindowTexture(const std::string& name) {

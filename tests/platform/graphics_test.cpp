@@ -302,6 +302,110 @@ TEST_F(GraphicsTest, ClippedLinesDrawExactlyTheirPixelsInsideTheViewport) {
     }
 }
 
+TEST_F(GraphicsTest, LinesInsideTheClipMatchTheClippedWalkByteForByte) {
+    // Each line is drawn on striped pixels twice: through the step-by-step
+    // clipped walk, and as the kernel draws it, which walks a line with both
+    // ends (and a thick line's sides) inside the clip rectangle without clip
+    // tests. Ends lie inside, on and one pixel off each edge, and across them.
+    struct Case {
+        int x1, y1, x2, y2; // screen coordinates; the clip rectangle is 100,80-420,300
+    };
+    const Case cases[] = {
+        {200, 150, 205, 152},                       // short, inside
+        {200, 150, 200, 150},                       // zero length
+        {200, 150, 201, 150},                       // one step
+        {200, 150, 200, 151}, {210, 160, 190, 171}, // every octant
+        {210, 160, 221, 141}, {210, 160, 204, 180},    {210, 160, 215, 130},
+        {100, 80, 420, 300},                       // corner to corner, on the edges
+        {420, 80, 100, 300},  {100, 80, 100, 300}, // along the left and top edges
+        {100, 80, 420, 80},   {101, 81, 419, 299}, // one inside the edges: thick sides reach them
+        {101, 150, 101, 150}, {99, 150, 140, 160}, // one off an edge, and across
+        {150, 79, 160, 120},  {421, 150, 380, 170},    {200, 301, 210, 260},
+        {50, 40, 500, 350},   {-3000, 150, 3000, 160},
+    };
+    const uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF3A5};
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto draw = [&](const Case& line, bool generalOnly, uint16_t pattern, int width, int mode,
+                    int colour) {
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        SetGraphGeneralPathsOnly(generalOnly);
+        SetGraphViewport(100, 80, 420, 300, true);
+        SetGraphLineStyle(UserBitLine, pattern, width);
+        SetGraphWriteMode(mode);
+        SetGraphColour(colour);
+        // A polygon of the line there and back: XOR must change each pixel once.
+        const GraphPoint points[] = {{line.x1 - 100, line.y1 - 80},
+                                     {line.x2 - 100, line.y2 - 80},
+                                     {line.x1 - 100, line.y1 - 80}};
+        GraphPolygon(points, mode == XorWrite ? 3 : 2);
+        SetGraphGeneralPathsOnly(false);
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    for (const Case& line : cases) {
+        for (uint16_t pattern : patterns) {
+            for (int width : {NormalWidth, ThickWidth}) {
+                for (int mode : {CopyWrite, XorWrite}) {
+                    for (int colour : {0, 6, 15}) {
+                        std::vector<uint8_t> general =
+                            draw(line, true, pattern, width, mode, colour);
+                        std::vector<uint8_t> drawn =
+                            draw(line, false, pattern, width, mode, colour);
+                        ASSERT_TRUE(general == drawn)
+                            << "line " << line.x1 << "," << line.y1 << " to " << line.x2 << ","
+                            << line.y2 << " pattern " << pattern << " width " << width << " mode "
+                            << mode << " colour " << colour;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
+    // Bars of every width up to a few bytes, at every bit phase, inside,
+    // touching and crossing the clip rectangle's edges and the screen's last
+    // byte column, against the pixels set one by one.
+    struct Clip {
+        int x1, y1, x2, y2;
+    };
+    const Clip clips[] = {{100, 80, 420, 300}, {0, 0, GraphWidth - 1, GraphHeight - 1}};
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    int n = 0;
+    for (const Clip& clip : clips) {
+        for (int left :
+             {clip.x1 - 2, clip.x1, clip.x1 + 3, clip.x1 + 7, 200, 205, clip.x2 - 2, clip.x2}) {
+            for (int width : {1, 2, 3, 8, 9, 17, 30}) {
+                for (int top : {clip.y1 - 1, clip.y1, 150, clip.y2 - 2, clip.y2}) {
+                    int colour = n++ % 16;
+                    int right = left + width - 1;
+                    int bottom = top + 2;
+                    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                    for (int y = std::max(top, clip.y1); y <= std::min(bottom, clip.y2); y++) {
+                        for (int x = std::max(left, clip.x1); x <= std::min(right, clip.x2); x++) {
+                            SetGraphPixel(x, y, colour);
+                        }
+                    }
+                    const std::vector<uint8_t> expected(&GraphPlanes[0][0],
+                                                        &GraphPlanes[0][0] + sizeof(GraphPlanes));
+                    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                    SetGraphViewport(clip.x1, clip.y1, clip.x2, clip.y2, true);
+                    SetGraphFillColour(colour);
+                    GraphBar(right - clip.x1, bottom - clip.y1, left - clip.x1, top - clip.y1);
+                    const std::vector<uint8_t> drawn(&GraphPlanes[0][0],
+                                                     &GraphPlanes[0][0] + sizeof(GraphPlanes));
+                    ASSERT_TRUE(drawn == expected)
+                        << "bar " << left << "," << top << " to " << right << "," << bottom
+                        << " colour " << colour;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, BarAndFilledPolygonUseTheFillColour) {
     SetGraphColour(14);
     SetGraphFillColour(3);

@@ -469,7 +469,9 @@ TEST_F(LevelCheckerTest, LongLinesSplit) {
 
 // The whole screen, row by row.
 std::vector<int> ScreenPixels() {
-    return RectPixels(Rect{0, 0, GraphMaxX(), GraphMaxY()});
+    Rect screen{};
+    MakeRect(screen, 0, 0, uint16_t(GraphMaxX()), uint16_t(GraphMaxY()));
+    return RectPixels(screen);
 }
 
 // The screen while each question is up, one capture a question.
