@@ -153,14 +153,26 @@ TEST_F(RayTest, AShortenedRayBendsOntoTheLinesAfterIt) {
 
 // Every ray of a seeded jumble of lines (lines on a coarse lattice, so rays
 // along the axes meet vertices and equal crossings, and slanted ones) meets
-// the same line at the same point through the grid as along the list.
-TEST_F(RayTest, TheGridMeetsWhatTheListWalkMeets) {
-    uint32_t seed = 12345;
+// the same line at the same point through the grid as along the list. In the
+// second jumble the slanted lines are long, so that most rays pass walls
+// crossing their whole band, beyond which only lower-numbered lines are
+// gathered, with bent rays among them.
+struct Jumble {
+    uint32_t seed;
+    int lines;
+    int slantedReach; // the longest slanted line's extent along each axis
+};
+
+class JumbleRayTest : public RayTest, public ::testing::WithParamInterface<Jumble> {};
+
+TEST_P(JumbleRayTest, TheGridMeetsWhatTheListWalkMeets) {
+    uint32_t seed = GetParam().seed;
     auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % uint32_t(range));
     };
-    for (int k = 0; k < 600; k++) {
+    const int reach = GetParam().slantedReach;
+    for (int k = 0; k < GetParam().lines; k++) {
         int16_t x1 = int16_t(next(40) * 64 - 1280);
         int16_t y1 = int16_t(next(40) * 64 - 1280);
         int16_t x2 = x1;
@@ -173,8 +185,8 @@ TEST_F(RayTest, TheGridMeetsWhatTheListWalkMeets) {
             y2 = int16_t(y1 + (next(6) + 1) * 64);
             break;
         default:
-            x2 = int16_t(x1 + next(700) - 350);
-            y2 = int16_t(y1 + next(700) - 350 + 1);
+            x2 = int16_t(x1 + next(2 * reach) - reach);
+            y2 = int16_t(y1 + next(2 * reach) - reach + 1);
             break;
         }
         Line(x1, y1, x2, y2);
@@ -210,7 +222,13 @@ TEST_F(RayTest, TheGridMeetsWhatTheListWalkMeets) {
         }
     }
     FreeLineGrid();
-    EXPECT_GT(met, 600); // most rays meet something
+    EXPECT_GT(met, GetParam().lines); // most rays meet something
 }
+
+INSTANTIATE_TEST_SUITE_P(Jumbles, JumbleRayTest,
+                         ::testing::Values(Jumble{12345, 600, 350}, Jumble{777, 900, 1500}),
+                         [](const ::testing::TestParamInfo<Jumble>& info) {
+                             return info.param.slantedReach > 1000 ? "LongWalls" : "ShortLines";
+                         });
 
 } // namespace
