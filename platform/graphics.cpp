@@ -82,28 +82,61 @@ template <bool XorMode> class PlaneWriter {
   public:
     explicit PlaneWriter(int colour) { std::memcpy(fill_, PlaneFills[colour & 15], 4); }
 
+    // Writes the pixel at once.
     void Put(int x, int y) const {
-        if constexpr (XorMode) {
-            uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
-            if (stamp == DrawingNumber) {
-                return;
-            }
-            stamp = DrawingNumber;
+        if (Take(x, y)) {
+            Write(y * GraphPlaneBytes + (x >> 3), static_cast<uint8_t>(0x80 >> (x & 7)));
+        }
+    }
+
+    // Gathers the pixel with the pixels before it in the same plane byte, so
+    // that a run along a row writes each byte once; Flush writes the last.
+    void Add(int x, int y) {
+        if (!Take(x, y)) {
+            return;
         }
         int at = y * GraphPlaneBytes + (x >> 3);
-        uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-        for (int plane = 0; plane < 4; plane++) {
-            uint8_t& screen = GraphPlanes[plane][at];
-            if constexpr (XorMode) {
-                screen = static_cast<uint8_t>(screen ^ (fill_[plane] & bit));
-            } else {
-                screen = static_cast<uint8_t>((screen & ~bit) | (fill_[plane] & bit));
-            }
+        if (at != pendingAt_) {
+            Flush();
+            pendingAt_ = at;
+        }
+        pendingMask_ |= static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+
+    void Flush() {
+        if (pendingMask_ != 0) {
+            Write(pendingAt_, pendingMask_);
+            pendingMask_ = 0;
         }
     }
 
   private:
+    // False for a pixel this XOR drawing has changed already.
+    static bool Take(int x, int y) {
+        if constexpr (XorMode) {
+            uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
+            if (stamp == DrawingNumber) {
+                return false;
+            }
+            stamp = DrawingNumber;
+        }
+        return true;
+    }
+
+    void Write(int at, uint8_t mask) const {
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t& screen = GraphPlanes[plane][at];
+            if constexpr (XorMode) {
+                screen = static_cast<uint8_t>(screen ^ (fill_[plane] & mask));
+            } else {
+                screen = static_cast<uint8_t>((screen & ~mask) | (fill_[plane] & mask));
+            }
+        }
+    }
+
     uint8_t fill_[4];
+    int pendingAt_ = -1;
+    uint8_t pendingMask_ = 0;
 };
 
 // Plots the screen pixel (x, y) in `colour`, XORed when `xorMode`.
@@ -273,37 +306,46 @@ struct LineWalk {
 template <bool XorMode, bool Thick, bool Clipped>
 static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
     PlaneWriter<XorMode> writer(colour);
+    // A thin line's pixels are gathered a plane byte at a time; a thick
+    // line's three lanes lie in different rows or columns.
     auto put = [&writer](int x, int y) {
         if constexpr (Clipped) {
             if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
                 return;
             }
         }
-        writer.Put(x, y);
+        if constexpr (Thick) {
+            writer.Put(x, y);
+        } else {
+            writer.Add(x, y);
+        }
     };
-    int x = walk.x;
-    int y = walk.y;
-    int64_t remainder = walk.remainder;
-    for (int64_t k = walk.kFirst; k <= walk.kLast; k++) {
-        if (k > walk.kFirst) {
-            x += walk.majorX;
-            y += walk.majorY;
-            remainder += walk.twoMinor;
-            if (remainder >= walk.twoMajor) {
-                remainder -= walk.twoMajor;
-                x += walk.minorX;
-                y += walk.minorY;
+    // A copy the plane writes cannot alias, so that it stays in registers.
+    const LineWalk w = walk;
+    int x = w.x;
+    int y = w.y;
+    int64_t remainder = w.remainder;
+    for (int64_t k = w.kFirst;; k++) {
+        if (((pattern >> (15 - (k & 15))) & 1) != 0) {
+            put(x, y);
+            if constexpr (Thick) {
+                put(x - w.sideX, y - w.sideY);
+                put(x + w.sideX, y + w.sideY);
             }
         }
-        if (((pattern >> (15 - (k & 15))) & 1) == 0) {
-            continue;
+        if (k == w.kLast) {
+            break;
         }
-        put(x, y);
-        if constexpr (Thick) {
-            put(x - walk.sideX, y - walk.sideY);
-            put(x + walk.sideX, y + walk.sideY);
+        x += w.majorX;
+        y += w.majorY;
+        remainder += w.twoMinor;
+        if (remainder >= w.twoMajor) {
+            remainder -= w.twoMajor;
+            x += w.minorX;
+            y += w.minorY;
         }
     }
+    writer.Flush();
 }
 
 // Runs the walker of the write mode, width and clipping.
