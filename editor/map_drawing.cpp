@@ -265,8 +265,8 @@ void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y
     } else {
         double len =
             std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
-        tx = mx + int(std::nearbyint(4.0 * double(y1 - y2) / len));
-        ty = my + int(std::nearbyint(4.0 * double(x2 - x1) / len));
+        tx = mx + int(NearestEven(4.0 * double(y1 - y2) / len));
+        ty = my + int(NearestEven(4.0 * double(x2 - x1) / len));
     }
     GraphLine(mx, my, tx, ty);
 }

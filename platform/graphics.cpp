@@ -89,27 +89,6 @@ template <bool XorMode> class PlaneWriter {
         }
     }
 
-    // Gathers the pixel with the pixels before it in the same plane byte, so
-    // that a run along a row writes each byte once; Flush writes the last.
-    void Add(int x, int y) {
-        if (!Take(x, y)) {
-            return;
-        }
-        int at = y * GraphPlaneBytes + (x >> 3);
-        if (at != pendingAt_) {
-            Flush();
-            pendingAt_ = at;
-        }
-        pendingMask_ |= static_cast<uint8_t>(0x80 >> (x & 7));
-    }
-
-    void Flush() {
-        if (pendingMask_ != 0) {
-            Write(pendingAt_, pendingMask_);
-            pendingMask_ = 0;
-        }
-    }
-
   private:
     // False for a pixel this XOR drawing has changed already.
     static bool Take(int x, int y) {
@@ -135,8 +114,6 @@ template <bool XorMode> class PlaneWriter {
     }
 
     uint8_t fill_[4];
-    int pendingAt_ = -1;
-    uint8_t pendingMask_ = 0;
 };
 
 // Plots the screen pixel (x, y) in `colour`, XORed when `xorMode`.
@@ -305,20 +282,14 @@ struct LineWalk {
 // it does not need.
 template <bool XorMode, bool Thick, bool Clipped>
 static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
-    PlaneWriter<XorMode> writer(colour);
-    // A thin line's pixels are gathered a plane byte at a time; a thick
-    // line's three lanes lie in different rows or columns.
+    const PlaneWriter<XorMode> writer(colour);
     auto put = [&writer](int x, int y) {
         if constexpr (Clipped) {
             if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
                 return;
             }
         }
-        if constexpr (Thick) {
-            writer.Put(x, y);
-        } else {
-            writer.Add(x, y);
-        }
+        writer.Put(x, y);
     };
     // A copy the plane writes cannot alias, so that it stays in registers.
     const LineWalk w = walk;
@@ -345,7 +316,6 @@ static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
             y += w.minorY;
         }
     }
-    writer.Flush();
 }
 
 // Runs the walker of the write mode, width and clipping.
@@ -404,8 +374,13 @@ static void DrawClippedLine(int x1, int y1, int x2, int y2, int colour, uint16_t
         kLast = std::min(kLast, majorStart - majorLow);
     }
     // Steps whose minor offset t lies in the clip range, widened by one step
-    // on each side; the walk checks each pixel anyway.
-    if (minorDelta > 0 && kFirst <= kLast) {
+    // on each side; the walk checks each pixel anyway. A line whose whole
+    // minor span lies in the range (one crossing only the major edges) needs
+    // no division for it.
+    int64_t minorEnd = minorStart + minorStep * minorDelta;
+    bool minorSpanInside =
+        std::min(minorStart, minorEnd) >= minorLow && std::max(minorStart, minorEnd) <= minorHigh;
+    if (minorDelta > 0 && kFirst <= kLast && !minorSpanInside) {
         int64_t tLow = minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh;
         int64_t tHigh = minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow;
         int64_t kMin = FloorDiv(2 * majorDelta * tLow - majorDelta, 2 * minorDelta) - 1;
@@ -509,6 +484,22 @@ static bool BringLineNear(double& ax, double& ay, double& bx, double& by) {
     return true;
 }
 
+// A line in screen coordinates with an end beyond +-FarCoordinate, in the
+// current colour, style and mode: its ends brought in along it first. Apart
+// from the near lines so that their calls stay short.
+[[gnu::noinline]] static void DrawFarLine(int64_t sx1, int64_t sy1, int64_t sx2, int64_t sy2) {
+    double ax = double(sx1);
+    double ay = double(sy1);
+    double bx = double(sx2);
+    double by = double(sy2);
+    if (!BringLineNear(ax, ay, bx, by)) {
+        return;
+    }
+    DrawScreenLine(KeepNear(std::llround(ax)), KeepNear(std::llround(ay)),
+                   KeepNear(std::llround(bx)), KeepNear(std::llround(by)), DrawColour, LinePattern,
+                   LineWidth, WriteMode == XorWrite);
+}
+
 // A line in viewport coordinates with the current colour, style and mode.
 static void DrawStyledLine(int x1, int y1, int x2, int y2) {
     int64_t sx1 = int64_t(Viewport.x1) + x1;
@@ -517,17 +508,8 @@ static void DrawStyledLine(int x1, int y1, int x2, int y2) {
     int64_t sy2 = int64_t(Viewport.y1) + y2;
     if (std::max({std::llabs(sx1), std::llabs(sy1), std::llabs(sx2), std::llabs(sy2)}) >
         FarCoordinate) {
-        double ax = double(sx1);
-        double ay = double(sy1);
-        double bx = double(sx2);
-        double by = double(sy2);
-        if (!BringLineNear(ax, ay, bx, by)) {
-            return;
-        }
-        sx1 = KeepNear(std::llround(ax));
-        sy1 = KeepNear(std::llround(ay));
-        sx2 = KeepNear(std::llround(bx));
-        sy2 = KeepNear(std::llround(by));
+        DrawFarLine(sx1, sy1, sx2, sy2);
+        return;
     }
     DrawScreenLine(int(sx1), int(sy1), int(sx2), int(sy2), DrawColour, LinePattern, LineWidth,
                    WriteMode == XorWrite);
