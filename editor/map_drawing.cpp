@@ -17,6 +17,7 @@
 #include "ui/saved_regions.h"
 
 #include <cmath>
+#include <vector>
 
 const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
 const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
@@ -29,6 +30,45 @@ constexpr uint8_t ThingViewOff = 1;
 constexpr uint8_t ThingViewColor = 3;
 constexpr uint8_t ThingViewRadius = 4;
 
+// The screen point of each vertex, so that a redraw converts a vertex once
+// rather than at every line end and box. Kept by the vertex's number and
+// checked against the vertex itself: a number out of step costs a
+// conversion, never a wrong point. Made afresh by each list routine, or once
+// for the whole of RedrawMap, which holds it while the view cannot change.
+struct VertexPoint {
+    const Vertex* vertex;
+    int x, y;
+    bool shown;
+};
+static std::vector<VertexPoint> VertexPoints;
+static bool VertexPointsHeld = false;
+
+static void ConvertVertices() {
+    if (VertexPointsHeld) {
+        return;
+    }
+    VertexPoints.assign(size_t(LevelData.VertexCount) + 1, VertexPoint{nullptr, 0, 0, false});
+    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        if (v->number >= 0 && size_t(v->number) < VertexPoints.size()) {
+            VertexPoint& point = VertexPoints[size_t(v->number)];
+            point.vertex = v;
+            point.shown = MapToScreen(v->x, v->y, point.x, point.y);
+        }
+    }
+}
+
+static bool VertexOnScreen(const Vertex* v, int& sx, int& sy) {
+    if (v->number >= 0 && size_t(v->number) < VertexPoints.size()) {
+        const VertexPoint& point = VertexPoints[size_t(v->number)];
+        if (point.vertex == v) {
+            sx = point.x;
+            sy = point.y;
+            return point.shown;
+        }
+    }
+    return MapToScreen(v->x, v->y, sx, sy);
+}
+
 void InitMapDrawing() {
     MapHint.clear();
     MapOverlayVisible = true;
@@ -37,6 +77,8 @@ void InitMapDrawing() {
 void RedrawMap(char mode) {
     HideMouse();
     HoverObject = nullptr;
+    ConvertVertices();
+    VertexPointsHeld = true;
     EnterMapViewport();
     ClearGraphViewport();
     if (UseGrid) {
@@ -79,6 +121,7 @@ void RedrawMap(char mode) {
     if (!MapHint.empty()) {
         DrawMapHint();
     }
+    VertexPointsHeld = false;
     if (MapOverlayVisible && Preferences.switches[NoviceMode] != 0) {
         DrawMapOverlayText();
     }
@@ -136,30 +179,48 @@ void PlotMapPoint(int x, int y, uint8_t colour) {
     }
 }
 
+// The 3x3 box about a screen point in the fill colour.
+static void BoxAround(int sx, int sy) {
+    GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
+}
+
 void DrawVertexBox(int x, int y, uint8_t colour) {
     int sx = 0;
     int sy = 0;
     if (MapToScreen(x, y, sx, sy)) {
         SetGraphFillColour(colour);
-        GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
+        BoxAround(sx, sy);
     }
 }
 
 void DrawVertexBoxes(uint8_t colour) {
     EnterMapViewport();
+    ConvertVertices();
+    SetGraphFillColour(colour);
     for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        DrawVertexBox(v->x, v->y, colour);
+        int sx = 0;
+        int sy = 0;
+        if (VertexOnScreen(v, sx, sy)) {
+            BoxAround(sx, sy);
+        }
     }
     LeaveMapViewport();
 }
 
 void DrawVertexPixels(uint8_t colour) {
     EnterMapViewport();
+    ConvertVertices();
     for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        PlotMapPoint(v->x, v->y, colour);
+        int sx = 0;
+        int sy = 0;
+        if (VertexOnScreen(v, sx, sy)) {
+            GraphPutPixel(sx, sy, colour);
+        }
     }
     LeaveMapViewport();
 }
+
+static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2);
 
 void DrawLineDefs(uint8_t colour) {
     EnterMapViewport();
@@ -171,6 +232,7 @@ void DrawLineDefs(uint8_t colour) {
     double maxX = 0;
     double maxY = 0;
     MapNearView(8, minX, minY, maxX, maxY);
+    ConvertVertices();
     for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         const Vertex* s = line->startVertex;
         const Vertex* e = line->endVertex;
@@ -179,7 +241,13 @@ void DrawLineDefs(uint8_t colour) {
             continue;
         }
         SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
-        DrawLineDef(line);
+        int x1 = 0;
+        int y1 = 0;
+        int x2 = 0;
+        int y2 = 0;
+        if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
+            DrawLineAndTick(line, x1, y1, x2, y2);
+        }
     }
     SetGraphLineStyle(SolidLine, 0, NormalWidth);
     LeaveMapViewport();
@@ -197,8 +265,8 @@ void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y
     } else {
         double len =
             std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
-        tx = mx + int(std::nearbyint(4.0 * double(y1 - y2) / len));
-        ty = my + int(std::nearbyint(4.0 * double(x2 - x1) / len));
+        tx = mx + int(NearestEven(4.0 * double(y1 - y2) / len));
+        ty = my + int(NearestEven(4.0 * double(x2 - x1) / len));
     }
     GraphLine(mx, my, tx, ty);
 }
@@ -218,6 +286,11 @@ void DrawLineDef(const LineDef* line) {
         !MapToScreen(line->endVertex->x, line->endVertex->y, x2, y2)) {
         return;
     }
+    DrawLineAndTick(line, x1, y1, x2, y2);
+}
+
+// The line at its screen ends, and its side tick in line mode when shown.
+static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2) {
     GraphLine(x1, y1, x2, y2);
     if (ShowSideMarks && EditMode == 'L') {
         DrawSideTick(line, x1, y1, x2, y2);

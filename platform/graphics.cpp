@@ -82,27 +82,37 @@ template <bool XorMode> class PlaneWriter {
   public:
     explicit PlaneWriter(int colour) { std::memcpy(fill_, PlaneFills[colour & 15], 4); }
 
+    // Writes the pixel at once.
     void Put(int x, int y) const {
-        if constexpr (XorMode) {
-            uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
-            if (stamp == DrawingNumber) {
-                return;
-            }
-            stamp = DrawingNumber;
-        }
-        int at = y * GraphPlaneBytes + (x >> 3);
-        uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-        for (int plane = 0; plane < 4; plane++) {
-            uint8_t& screen = GraphPlanes[plane][at];
-            if constexpr (XorMode) {
-                screen = static_cast<uint8_t>(screen ^ (fill_[plane] & bit));
-            } else {
-                screen = static_cast<uint8_t>((screen & ~bit) | (fill_[plane] & bit));
-            }
+        if (Take(x, y)) {
+            Write(y * GraphPlaneBytes + (x >> 3), static_cast<uint8_t>(0x80 >> (x & 7)));
         }
     }
 
   private:
+    // False for a pixel this XOR drawing has changed already.
+    static bool Take(int x, int y) {
+        if constexpr (XorMode) {
+            uint32_t& stamp = PixelStamps[static_cast<size_t>(y) * GraphWidth + x];
+            if (stamp == DrawingNumber) {
+                return false;
+            }
+            stamp = DrawingNumber;
+        }
+        return true;
+    }
+
+    void Write(int at, uint8_t mask) const {
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t& screen = GraphPlanes[plane][at];
+            if constexpr (XorMode) {
+                screen = static_cast<uint8_t>(screen ^ (fill_[plane] & mask));
+            } else {
+                screen = static_cast<uint8_t>((screen & ~mask) | (fill_[plane] & mask));
+            }
+        }
+    }
+
     uint8_t fill_[4];
 };
 
@@ -272,7 +282,7 @@ struct LineWalk {
 // it does not need.
 template <bool XorMode, bool Thick, bool Clipped>
 static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
-    PlaneWriter<XorMode> writer(colour);
+    const PlaneWriter<XorMode> writer(colour);
     auto put = [&writer](int x, int y) {
         if constexpr (Clipped) {
             if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
@@ -281,27 +291,29 @@ static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
         }
         writer.Put(x, y);
     };
-    int x = walk.x;
-    int y = walk.y;
-    int64_t remainder = walk.remainder;
-    for (int64_t k = walk.kFirst; k <= walk.kLast; k++) {
-        if (k > walk.kFirst) {
-            x += walk.majorX;
-            y += walk.majorY;
-            remainder += walk.twoMinor;
-            if (remainder >= walk.twoMajor) {
-                remainder -= walk.twoMajor;
-                x += walk.minorX;
-                y += walk.minorY;
+    // A copy the plane writes cannot alias, so that it stays in registers.
+    const LineWalk w = walk;
+    int x = w.x;
+    int y = w.y;
+    int64_t remainder = w.remainder;
+    for (int64_t k = w.kFirst;; k++) {
+        if (((pattern >> (15 - (k & 15))) & 1) != 0) {
+            put(x, y);
+            if constexpr (Thick) {
+                put(x - w.sideX, y - w.sideY);
+                put(x + w.sideX, y + w.sideY);
             }
         }
-        if (((pattern >> (15 - (k & 15))) & 1) == 0) {
-            continue;
+        if (k == w.kLast) {
+            break;
         }
-        put(x, y);
-        if constexpr (Thick) {
-            put(x - walk.sideX, y - walk.sideY);
-            put(x + walk.sideX, y + walk.sideY);
+        x += w.majorX;
+        y += w.majorY;
+        remainder += w.twoMinor;
+        if (remainder >= w.twoMajor) {
+            remainder -= w.twoMajor;
+            x += w.minorX;
+            y += w.minorY;
         }
     }
 }
@@ -362,8 +374,13 @@ static void DrawClippedLine(int x1, int y1, int x2, int y2, int colour, uint16_t
         kLast = std::min(kLast, majorStart - majorLow);
     }
     // Steps whose minor offset t lies in the clip range, widened by one step
-    // on each side; the walk checks each pixel anyway.
-    if (minorDelta > 0 && kFirst <= kLast) {
+    // on each side; the walk checks each pixel anyway. A line whose whole
+    // minor span lies in the range (one crossing only the major edges) needs
+    // no division for it.
+    int64_t minorEnd = minorStart + minorStep * minorDelta;
+    bool minorSpanInside =
+        std::min(minorStart, minorEnd) >= minorLow && std::max(minorStart, minorEnd) <= minorHigh;
+    if (minorDelta > 0 && kFirst <= kLast && !minorSpanInside) {
         int64_t tLow = minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh;
         int64_t tHigh = minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow;
         int64_t kMin = FloorDiv(2 * majorDelta * tLow - majorDelta, 2 * minorDelta) - 1;
@@ -467,6 +484,22 @@ static bool BringLineNear(double& ax, double& ay, double& bx, double& by) {
     return true;
 }
 
+// A line in screen coordinates with an end beyond +-FarCoordinate, in the
+// current colour, style and mode: its ends brought in along it first. Apart
+// from the near lines so that their calls stay short.
+[[gnu::noinline]] static void DrawFarLine(int64_t sx1, int64_t sy1, int64_t sx2, int64_t sy2) {
+    double ax = double(sx1);
+    double ay = double(sy1);
+    double bx = double(sx2);
+    double by = double(sy2);
+    if (!BringLineNear(ax, ay, bx, by)) {
+        return;
+    }
+    DrawScreenLine(KeepNear(std::llround(ax)), KeepNear(std::llround(ay)),
+                   KeepNear(std::llround(bx)), KeepNear(std::llround(by)), DrawColour, LinePattern,
+                   LineWidth, WriteMode == XorWrite);
+}
+
 // A line in viewport coordinates with the current colour, style and mode.
 static void DrawStyledLine(int x1, int y1, int x2, int y2) {
     int64_t sx1 = int64_t(Viewport.x1) + x1;
@@ -475,17 +508,8 @@ static void DrawStyledLine(int x1, int y1, int x2, int y2) {
     int64_t sy2 = int64_t(Viewport.y1) + y2;
     if (std::max({std::llabs(sx1), std::llabs(sy1), std::llabs(sx2), std::llabs(sy2)}) >
         FarCoordinate) {
-        double ax = double(sx1);
-        double ay = double(sy1);
-        double bx = double(sx2);
-        double by = double(sy2);
-        if (!BringLineNear(ax, ay, bx, by)) {
-            return;
-        }
-        sx1 = KeepNear(std::llround(ax));
-        sy1 = KeepNear(std::llround(ay));
-        sx2 = KeepNear(std::llround(bx));
-        sy2 = KeepNear(std::llround(by));
+        DrawFarLine(sx1, sy1, sx2, sy2);
+        return;
     }
     DrawScreenLine(int(sx1), int(sy1), int(sx2), int(sy2), DrawColour, LinePattern, LineWidth,
                    WriteMode == XorWrite);

@@ -96,9 +96,37 @@ void FillGraphSpan(int x1, int x2, int y, int colour) {
     FillGraphRect(x1, y, x2, y, colour);
 }
 
+// FillGraphRect of a run within the two bytes from x1's (not the row's last
+// byte): one 16-bit write a plane and row, the two byte masks side by side as
+// they lie in memory.
+static void FillNarrowRect(int x1, int y1, int x2, int y2, int colour) {
+    int first = x1 >> 3;
+    int span = 0xFFFF >> (x1 & 7) & (0xFFFF << (15 - (x2 - first * 8)));
+    const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
+    uint16_t mask = 0;
+    std::memcpy(&mask, maskBytes, 2);
+    uint16_t fill[4];
+    for (int plane = 0; plane < 4; plane++) {
+        fill[plane] = static_cast<uint16_t>(PlaneFills[colour & 15][plane] * 0x0101 & mask);
+    }
+    for (int at = y1 * GraphPlaneBytes + first; at <= y2 * GraphPlaneBytes + first;
+         at += GraphPlaneBytes) {
+        for (int plane = 0; plane < 4; plane++) {
+            uint16_t word = 0;
+            std::memcpy(&word, GraphPlanes[plane] + at, 2);
+            word = static_cast<uint16_t>((word & ~mask) | fill[plane]);
+            std::memcpy(GraphPlanes[plane] + at, &word, 2);
+        }
+    }
+}
+
 void FillGraphRect(int x1, int y1, int x2, int y2, int colour) {
     int first = x1 >> 3;
     int last = x2 >> 3;
+    if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
+        FillNarrowRect(x1, y1, x2, y2, colour);
+        return;
+    }
     uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x1 & 7));
     uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
     if (first == last) {
@@ -107,24 +135,6 @@ void FillGraphRect(int x1, int y1, int x2, int y2, int colour) {
     }
     uint8_t fill[4];
     std::memcpy(fill, PlaneFills[colour & 15], 4);
-    // A run within two bytes (a vertex box) takes one 16-bit write a plane
-    // and row, the two byte masks side by side as they lie in memory.
-    if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
-        const uint8_t maskBytes[2] = {firstMask, last > first ? lastMask : uint8_t(0)};
-        uint16_t mask = 0;
-        std::memcpy(&mask, maskBytes, 2);
-        for (int y = y1; y <= y2; y++) {
-            int at = y * GraphPlaneBytes + first;
-            for (int plane = 0; plane < 4; plane++) {
-                uint16_t fillWord = fill[plane] != 0 ? 0xFFFF : 0x0000;
-                uint16_t word = 0;
-                std::memcpy(&word, GraphPlanes[plane] + at, 2);
-                word = static_cast<uint16_t>((word & ~mask) | (fillWord & mask));
-                std::memcpy(GraphPlanes[plane] + at, &word, 2);
-            }
-        }
-        return;
-    }
     // The end bytes of each row, and whole bytes between them when there are any.
     int middle = last - first - 1;
     for (int y = y1; y <= y2; y++) {

@@ -202,6 +202,51 @@ TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
     }
 }
 
+// A redraw converts each vertex once and finds it again by its number: with
+// numbers out of step (shared, zero, negative, past the count) the lines and
+// boxes still land where each vertex converted on its own puts them.
+TEST_F(MapDrawingTest, VerticesWithNumbersOutOfStepStillDrawAtTheirOwnPoints) {
+    BuildTwoRooms();
+    ShowSideMarks = true;
+    EditMode = 'L';
+    Zoom = 1.0;
+    auto screen = [] {
+        std::vector<int> pixels;
+        for (int y = 0; y < 480; y++) {
+            for (int x = 0; x < 640; x++) {
+                pixels.push_back(GraphGetPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    auto oneByOne = [] {
+        ClearGraphScreen();
+        EnterMapViewport();
+        for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+            DrawVertexBox(v->x, v->y, LineModePointColour);
+        }
+        SetGraphColour(LineColour);
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
+            DrawLineDef(line);
+        }
+        SetGraphLineStyle(SolidLine, 0, NormalWidth);
+        LeaveMapViewport();
+    };
+    const int16_t numbers[] = {1, 1, 0, -3, 30000, 2};
+    int k = 0;
+    for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next, k++) {
+        v->number = numbers[k % 6];
+    }
+    oneByOne();
+    const std::vector<int> expected = screen();
+    ClearGraphScreen();
+    DrawVertexBoxes(LineModePointColour);
+    DrawLineDefs(LineColour);
+    EXPECT_EQ(screen(), expected);
+    EXPECT_GT(DrawnMapPixels(), 50);
+}
+
 TEST_F(MapDrawingTest, HighlightAndUnhighlightRestoreTheScreen) {
     TwoRooms rooms = BuildTwoRooms();
     ThingViewMode = 3;
