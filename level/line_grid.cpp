@@ -50,14 +50,21 @@ LineGridShape LineGridPlacing() {
     return LineGridShape{GridOriginX, GridOriginY, GridCell, GridColumns, GridRows};
 }
 
+// The cell of a coordinate along one axis, cut to the grid: the floor taken
+// without the library call, exact for the map's range.
+static int GridCellAlong(double value, int origin, int cells) {
+    double at = std::clamp((value - origin) * GridCellInverse, -1.0, double(cells));
+    int cut = int(at);
+    cut -= int(cut > at);
+    return std::clamp(cut, 0, cells - 1);
+}
+
 int LineGridColumn(double x) {
-    double column = std::floor((x - GridOriginX) * GridCellInverse);
-    return int(std::clamp(column, 0.0, double(GridColumns - 1)));
+    return GridCellAlong(x, GridOriginX, GridColumns);
 }
 
 int LineGridRow(double y) {
-    double row = std::floor((y - GridOriginY) * GridCellInverse);
-    return int(std::clamp(row, 0.0, double(GridRows - 1)));
+    return GridCellAlong(y, GridOriginY, GridRows);
 }
 
 // Calls visit(cell) for every cell the line's box touches.

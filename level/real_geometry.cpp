@@ -395,14 +395,21 @@ struct RayStrips {
         return (MajorCell(majorStart + step * distance) - firstStrip) * step;
     }
 
-    // Calls visit(cell) for every cell of the grid in strip j that the band
-    // reaches: the strip's extent along the major axis, widened by the band
-    // and cut to the ray, gives the minor extent of the ray there.
-    template <typename Visit> void ForCellsOfStrip(int j, Visit visit) const {
+    // The cells of the grid in strip j that the band reaches, cell k of them
+    // (first <= k <= last) being base + k * stride: the strip's extent along
+    // the major axis, widened by the band and cut to the ray, gives the minor
+    // extent of the ray there. False when the strip has none.
+    struct StripCells {
+        int first;
+        int last;
+        uint32_t base;
+        uint32_t stride;
+    };
+    bool CellsOfStrip(int j, StripCells& cells) const {
         int line = firstStrip + step * j;
         int lines = xMajor ? grid.columns : grid.rows;
         if (line < 0 || line >= lines) {
-            return;
+            return false;
         }
         int origin = xMajor ? grid.originX : grid.originY;
         double low = std::max<double>(origin + double(line) * grid.cell - RayBand,
@@ -410,16 +417,26 @@ struct RayStrips {
         double high = std::min<double>(origin + double(line + 1) * grid.cell + RayBand,
                                        std::max(majorStart, majorEnd));
         if (low > high) {
-            return;
+            return false;
         }
         double a = minorStart + (low - majorStart) * slope;
         double b = minorStart + (high - majorStart) * slope;
         int across = xMajor ? grid.rows : grid.columns;
-        int first = std::max(MinorCell(std::min(a, b) - RayBand), 0);
-        int last = std::min(MinorCell(std::max(a, b) + RayBand), across - 1);
-        for (int k = first; k <= last; k++) {
-            visit(xMajor ? uint32_t(k) * uint32_t(grid.columns) + uint32_t(line)
-                         : uint32_t(line) * uint32_t(grid.columns) + uint32_t(k));
+        cells.first = std::max(MinorCell(std::min(a, b) - RayBand), 0);
+        cells.last = std::min(MinorCell(std::max(a, b) + RayBand), across - 1);
+        cells.base = xMajor ? uint32_t(line) : uint32_t(line) * uint32_t(grid.columns);
+        cells.stride = xMajor ? uint32_t(grid.columns) : 1;
+        return cells.first <= cells.last;
+    }
+
+    // Calls visit(cell) for every cell of strip j that the band reaches.
+    template <typename Visit> void ForCellsOfStrip(int j, Visit visit) const {
+        StripCells cells{};
+        if (!CellsOfStrip(j, cells)) {
+            return;
+        }
+        for (int k = cells.first; k <= cells.last; k++) {
+            visit(cells.base + uint32_t(k) * cells.stride);
         }
     }
 };
@@ -555,10 +572,21 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     size_t highWord = 0;
     for (int j = 0; j < strips.strips; j++) {
         below = std::min(below, wallsFrom[size_t(j)]);
-        strips.ForCellsOfStrip(j, [&](uint32_t cell) {
-            if (cells.lowest[cell] >= below) {
-                return; // an empty cell too
-            }
+        RayStrips::StripCells strip{};
+        if (!strips.CellsOfStrip(j, strip)) {
+            continue;
+        }
+        // Far out most strips list no line low enough: one test for them.
+        uint32_t lowest = NoGridLine;
+        for (int k = strip.first; k <= strip.last; k++) {
+            lowest =
+                std::min<uint32_t>(lowest, cells.lowest[strip.base + uint32_t(k) * strip.stride]);
+        }
+        if (lowest >= below) {
+            continue;
+        }
+        for (int c = strip.first; c <= strip.last; c++) {
+            uint32_t cell = strip.base + uint32_t(c) * strip.stride;
             for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
                 const GridLine& e = cells.entries[k];
                 size_t number = size_t(uint16_t(e.number));
@@ -581,7 +609,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 highWord = std::max(highWord, number / 64);
                 noteWall(e, a, b, j);
             }
-        });
+        }
     }
     // The lines in list order; every mark is cleared on the way.
     int lastStrip = strips.strips;
