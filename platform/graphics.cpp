@@ -559,12 +559,14 @@ void GraphRectangle(int x1, int y1, int x2, int y2) {
 // Fills the viewport rectangle (corners in any order) with `colour`, cut at
 // the clip rectangle.
 static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
-    int left = std::max(ScreenX(std::min(x1, x2)), ClipX1);
-    int right = std::min(ScreenX(std::max(x1, x2)), ClipX2);
-    int top = std::max(ScreenY(std::min(y1, y2)), ClipY1);
-    int bottom = std::min(ScreenY(std::max(y1, y2)), ClipY2);
+    // In 64 bits: the clip edges bound the result, so no far coordinate
+    // needs bringing near first.
+    int64_t left = std::max(int64_t(Viewport.x1) + std::min(x1, x2), int64_t(ClipX1));
+    int64_t right = std::min(int64_t(Viewport.x1) + std::max(x1, x2), int64_t(ClipX2));
+    int64_t top = std::max(int64_t(Viewport.y1) + std::min(y1, y2), int64_t(ClipY1));
+    int64_t bottom = std::min(int64_t(Viewport.y1) + std::max(y1, y2), int64_t(ClipY2));
     if (left <= right && top <= bottom) {
-        FillGraphRect(left, top, right, bottom, colour);
+        FillGraphRect(int(left), int(top), int(right), int(bottom), colour);
     }
 }
 
