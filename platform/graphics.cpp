@@ -559,12 +559,14 @@ void GraphRectangle(int x1, int y1, int x2, int y2) {
 // Fills the viewport rectangle (corners in any order) with `colour`, cut at
 // the clip rectangle.
 static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
-    int left = std::max(ScreenX(std::min(x1, x2)), ClipX1);
-    int right = std::min(ScreenX(std::max(x1, x2)), ClipX2);
-    int top = std::max(ScreenY(std::min(y1, y2)), ClipY1);
-    int bottom = std::min(ScreenY(std::max(y1, y2)), ClipY2);
+    // In 64 bits: the clip edges bound the result, so no far coordinate
+    // needs bringing near first.
+    int64_t left = std::max(int64_t(Viewport.x1) + std::min(x1, x2), int64_t(ClipX1));
+    int64_t right = std::min(int64_t(Viewport.x1) + std::max(x1, x2), int64_t(ClipX2));
+    int64_t top = std::max(int64_t(Viewport.y1) + std::min(y1, y2), int64_t(ClipY1));
+    int64_t bottom = std::min(int64_t(Viewport.y1) + std::max(y1, y2), int64_t(ClipY2));
     if (left <= right && top <= bottom) {
-        FillGraphRect(left, top, right, bottom, colour);
+        FillGraphRect(int(left), int(top), int(right), int(bottom), colour);
     }
 }
 
@@ -821,7 +823,26 @@ void GraphGetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     int lastBits = width - (rowBytes - 1) * 8;
     uint8_t lastMask = static_cast<uint8_t>(0xFF << (8 - lastBits));
     uint8_t* out = buffer + 4;
+    // Columns read for a row: the image's bytes, and one more when shifted.
+    bool columnsOnScreen =
+        firstColumn >= 0 && firstColumn + rowBytes + (shift != 0 ? 1 : 0) <= GraphPlaneBytes;
     for (int y = top; y < top + height; y++) {
+        if (columnsOnScreen && y >= 0 && y < GraphHeight) {
+            for (int plane = 3; plane >= 0; plane--) {
+                const uint8_t* in = GraphPlanes[plane] + y * GraphPlaneBytes + firstColumn;
+                if (shift == 0) {
+                    std::memcpy(out, in, size_t(rowBytes));
+                } else {
+                    for (int j = 0; j < rowBytes; j++) {
+                        out[j] =
+                            static_cast<uint8_t>((in[j] << shift) | (in[j + 1] >> (8 - shift)));
+                    }
+                }
+                out[rowBytes - 1] &= lastMask;
+                out += rowBytes;
+            }
+            continue;
+        }
         for (int plane = 3; plane >= 0; plane--) {
             for (int j = 0; j < rowBytes; j++) {
                 int column = firstColumn + j;
@@ -843,26 +864,57 @@ void GraphGetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
 }
 
 // Combines `value` into the screen byte under `mask` by the put mode.
-static void PutScreenByte(int plane, int y, int column, uint8_t value, uint8_t mask, int putMode) {
-    uint8_t& screen = GraphPlanes[plane][y * GraphPlaneBytes + column];
+template <int PutMode> static void PutScreenByte(uint8_t& screen, uint8_t value, uint8_t mask) {
     uint8_t result = value;
-    switch (putMode) {
-    case XorPut:
+    if constexpr (PutMode == XorPut) {
         result = screen ^ value;
-        break;
-    case OrPut:
+    } else if constexpr (PutMode == OrPut) {
         result = screen | value;
-        break;
-    case AndPut:
+    } else if constexpr (PutMode == AndPut) {
         result = screen & value;
-        break;
-    case NotPut:
+    } else if constexpr (PutMode == NotPut) {
         result = static_cast<uint8_t>(~value);
-        break;
-    default:
-        break;
     }
     screen = static_cast<uint8_t>((screen & ~mask) | (result & mask));
+}
+
+// The rows of `image` (rowBytes a plane row) with its left edge at screen
+// column byte firstColumn plus shift pixels; masks[j] holds the bits of image
+// byte j inside the clip columns.
+template <int PutMode>
+static void PutImageRows(const uint8_t* image, int rowBytes, int height, int top, int firstColumn,
+                         int shift, const std::vector<uint8_t>& masks) {
+    const uint8_t* rows = image + 4;
+    for (int row = 0; row < height; row++) {
+        int sy = top + row;
+        if (sy < ClipY1 || sy > ClipY2) {
+            continue;
+        }
+        const uint8_t* planeRow = rows + static_cast<size_t>(row) * rowBytes * 4;
+        for (int plane = 3; plane >= 0; plane--, planeRow += rowBytes) {
+            // Column bytes off the screen are never reached: their masks are 0.
+            uint8_t* screenRow = GraphPlanes[plane] + sy * GraphPlaneBytes;
+            for (int j = 0; j < rowBytes; j++) {
+                uint8_t mask = masks[j];
+                if (mask == 0) {
+                    continue;
+                }
+                uint8_t value = planeRow[j];
+                uint8_t highMask = static_cast<uint8_t>(mask >> shift);
+                if (highMask != 0) {
+                    PutScreenByte<PutMode>(screenRow[firstColumn + j],
+                                           static_cast<uint8_t>(value >> shift), highMask);
+                }
+                if (shift != 0) {
+                    uint8_t lowMask = static_cast<uint8_t>(mask << (8 - shift));
+                    if (lowMask != 0) {
+                        PutScreenByte<PutMode>(screenRow[firstColumn + j + 1],
+                                               static_cast<uint8_t>(value << (8 - shift)), lowMask);
+                    }
+                }
+            }
+        }
+    }
 }
 
 void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
@@ -882,35 +934,22 @@ void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
     }
     int firstColumn = static_cast<int>(FloorDiv(left, 8));
     int shift = left - firstColumn * 8;
-    const uint8_t* rows = image + 4;
-    for (int row = 0; row < height; row++) {
-        int sy = top + row;
-        if (sy < ClipY1 || sy > ClipY2) {
-            continue;
-        }
-        const uint8_t* planeRow = rows + static_cast<size_t>(row) * rowBytes * 4;
-        for (int plane = 3; plane >= 0; plane--, planeRow += rowBytes) {
-            for (int j = 0; j < rowBytes; j++) {
-                uint8_t mask = masks[j];
-                if (mask == 0) {
-                    continue;
-                }
-                uint8_t value = planeRow[j];
-                int column = firstColumn + j;
-                uint8_t highMask = static_cast<uint8_t>(mask >> shift);
-                if (highMask != 0) {
-                    PutScreenByte(plane, sy, column, static_cast<uint8_t>(value >> shift), highMask,
-                                  putMode);
-                }
-                if (shift != 0) {
-                    uint8_t lowMask = static_cast<uint8_t>(mask << (8 - shift));
-                    if (lowMask != 0) {
-                        PutScreenByte(plane, sy, column + 1,
-                                      static_cast<uint8_t>(value << (8 - shift)), lowMask, putMode);
-                    }
-                }
-            }
-        }
+    switch (putMode) {
+    case XorPut:
+        PutImageRows<XorPut>(image, rowBytes, height, top, firstColumn, shift, masks);
+        break;
+    case OrPut:
+        PutImageRows<OrPut>(image, rowBytes, height, top, firstColumn, shift, masks);
+        break;
+    case AndPut:
+        PutImageRows<AndPut>(image, rowBytes, height, top, firstColumn, shift, masks);
+        break;
+    case NotPut:
+        PutImageRows<NotPut>(image, rowBytes, height, top, firstColumn, shift, masks);
+        break;
+    default:
+        PutImageRows<CopyPut>(image, rowBytes, height, top, firstColumn, shift, masks);
+        break;
     }
     EndDrawing();
 }
