@@ -18,8 +18,10 @@ static std::vector<LineDef*> CellLines;
 static std::vector<GridLine> CellEntries;     // CellLines' numbers and ends
 static std::vector<uint16_t> CellLowest;      // by cell: its first line's number
 static std::vector<GridLine> EntriesByNumber; // by line number
-static std::vector<uint8_t> LineMarks;        // by line number: 1 while gathered
-static std::vector<LineDef*> LinesByNumber;   // by line number
+static std::vector<uint16_t> BlockLowest;     // by block: its cells' lowest number
+static int BlockColumns = 0;
+static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
+static std::vector<LineDef*> LinesByNumber; // by line number
 
 void FreeLineGrid() {
     GridBuilt = false;
@@ -36,6 +38,9 @@ void FreeLineGrid() {
     CellLowest.shrink_to_fit();
     EntriesByNumber.clear();
     EntriesByNumber.shrink_to_fit();
+    BlockLowest.clear();
+    BlockLowest.shrink_to_fit();
+    BlockColumns = 0;
     LineMarks.clear();
     LineMarks.shrink_to_fit();
     LinesByNumber.clear();
@@ -102,12 +107,13 @@ void BuildLineGrid() {
             maxY = std::max<int>(maxY, v->y);
         }
     }
-    // About one cell a line, but cells no smaller than 64 units and no more
-    // than 1024 to a side.
+    // About three lines a cell (the rays' walks came out fastest so on the
+    // largest levels), but cells no smaller than 64 units and no more than
+    // 1024 to a side.
     double width = double(maxX - minX) + 1;
     double height = double(maxY - minY) + 1;
     double lines = std::max<double>(1, LevelData.LineDefCount);
-    int side = int(std::ceil(std::sqrt(width * height / lines)));
+    int side = int(std::ceil(std::sqrt(3 * width * height / lines)));
     side = std::max(side, 64);
     side = std::max(side, int(std::ceil(std::max(width, height) / 1024)));
     GridCell = side;
@@ -143,6 +149,16 @@ void BuildLineGrid() {
             CellLowest[k] = uint16_t(CellEntries[CellStart[k]].number);
         }
     }
+    BlockColumns = (GridColumns + LineGridBlock - 1) >> LineGridBlockShift;
+    int blockRows = (GridRows + LineGridBlock - 1) >> LineGridBlockShift;
+    BlockLowest.assign(size_t(BlockColumns) * size_t(blockRows), NoGridLine);
+    for (int r = 0; r < GridRows; r++) {
+        for (int c = 0; c < GridColumns; c++) {
+            uint16_t& block = BlockLowest[size_t(r >> LineGridBlockShift) * size_t(BlockColumns) +
+                                          size_t(c >> LineGridBlockShift)];
+            block = std::min(block, CellLowest[size_t(r) * size_t(GridColumns) + size_t(c)]);
+        }
+    }
 }
 
 void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines) {
@@ -168,8 +184,8 @@ void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
 }
 
 LineGridCells LineGridCellTable() {
-    return LineGridCells{CellStart.data(), CellEntries.data(), CellLowest.data(),
-                         EntriesByNumber.data()};
+    return LineGridCells{CellStart.data(),       CellEntries.data(), CellLowest.data(),
+                         EntriesByNumber.data(), BlockLowest.data(), BlockColumns};
 }
 
 LineDef* GridLineOfNumber(int number) {

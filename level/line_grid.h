@@ -50,13 +50,21 @@ struct GridLine {
 // The cells (row * columns + column) for walks that visit many: cell k lists
 // entries[start[k]] ... entries[start[k + 1] - 1], in list order, and
 // lowest[k] is the number of its first line (NoGridLine when it has none);
-// byNumber[n] is line n's entry. Only while LineGridReady.
+// byNumber[n] is line n's entry. The cells are also taken in square blocks
+// of LineGridBlock cells a side (the last ones cut at the grid's edge):
+// blockLowest[r * blockColumns + c] is the lowest of lowest over block column
+// c, row r, so that a walk can pass over a block in one test. Only while
+// LineGridReady.
 constexpr uint16_t NoGridLine = 0xFFFF;
+constexpr int LineGridBlockShift = 3;
+constexpr int LineGridBlock = 1 << LineGridBlockShift;
 struct LineGridCells {
     const uint32_t* start;
     const GridLine* entries;
     const uint16_t* lowest;
     const GridLine* byNumber;
+    const uint16_t* blockLowest;
+    int blockColumns;
 };
 LineGridCells LineGridCellTable();
 // The line of a number; only while LineGridReady.

@@ -407,14 +407,28 @@ struct RayStrips {
     };
     bool CellsOfStrip(int j, StripCells& cells) const {
         int line = firstStrip + step * j;
+        if (!MinorCellsOver(line, line, cells.first, cells.last)) {
+            return false;
+        }
+        cells.base = xMajor ? uint32_t(line) : uint32_t(line) * uint32_t(grid.columns);
+        cells.stride = xMajor ? uint32_t(grid.columns) : 1;
+        return true;
+    }
+
+    // The minor cells first ... last the band reaches over the grid's lines
+    // of cells from line1 to line2 (line1 <= line2) across the major axis,
+    // cut to the grid; false when there are none.
+    bool MinorCellsOver(int line1, int line2, int& first, int& last) const {
         int lines = xMajor ? grid.columns : grid.rows;
-        if (line < 0 || line >= lines) {
+        line1 = std::max(line1, 0);
+        line2 = std::min(line2, lines - 1);
+        if (line1 > line2) {
             return false;
         }
         int origin = xMajor ? grid.originX : grid.originY;
-        double low = std::max<double>(origin + double(line) * grid.cell - RayBand,
+        double low = std::max<double>(origin + double(line1) * grid.cell - RayBand,
                                       std::min(majorStart, majorEnd));
-        double high = std::min<double>(origin + double(line + 1) * grid.cell + RayBand,
+        double high = std::min<double>(origin + double(line2 + 1) * grid.cell + RayBand,
                                        std::max(majorStart, majorEnd));
         if (low > high) {
             return false;
@@ -422,11 +436,37 @@ struct RayStrips {
         double a = minorStart + (low - majorStart) * slope;
         double b = minorStart + (high - majorStart) * slope;
         int across = xMajor ? grid.rows : grid.columns;
-        cells.first = std::max(MinorCell(std::min(a, b) - RayBand), 0);
-        cells.last = std::min(MinorCell(std::max(a, b) + RayBand), across - 1);
-        cells.base = xMajor ? uint32_t(line) : uint32_t(line) * uint32_t(grid.columns);
-        cells.stride = xMajor ? uint32_t(grid.columns) : 1;
-        return cells.first <= cells.last;
+        first = std::max(MinorCell(std::min(a, b) - RayBand), 0);
+        last = std::min(MinorCell(std::max(a, b) + RayBand), across - 1);
+        return first <= last;
+    }
+
+    // The last strip (j or after) in the same block of the grid as strip j.
+    int LastStripOfBlock(int j) const {
+        int line = firstStrip + step * j;
+        int edge = step > 0 ? (line | (LineGridBlock - 1)) : (line & ~(LineGridBlock - 1));
+        return std::min(j + (edge - line) * step, strips - 1);
+    }
+
+    // The lowest line number listed in the blocks of the grid the band
+    // reaches over strips j1 ... j2 (NoGridLine when none).
+    uint32_t BlocksLowest(int j1, int j2, const LineGridCells& cells) const {
+        int line1 = firstStrip + step * j1;
+        int line2 = firstStrip + step * j2;
+        int first = 0;
+        int last = 0;
+        if (!MinorCellsOver(std::min(line1, line2), std::max(line1, line2), first, last)) {
+            return NoGridLine;
+        }
+        int block =
+            std::clamp(line1, 0, (xMajor ? grid.columns : grid.rows) - 1) >> LineGridBlockShift;
+        uint32_t lowest = NoGridLine;
+        for (int k = first >> LineGridBlockShift; k <= last >> LineGridBlockShift; k++) {
+            size_t at = xMajor ? size_t(k) * size_t(cells.blockColumns) + size_t(block)
+                               : size_t(block) * size_t(cells.blockColumns) + size_t(k);
+            lowest = std::min<uint32_t>(lowest, cells.blockLowest[at]);
+        }
+        return lowest;
     }
 
     // Calls visit(cell) for every cell of strip j that the band reaches.
@@ -570,8 +610,21 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     };
     size_t lowWord = words;
     size_t highWord = 0;
+    // The strips left in the block of the grid last found to list a line
+    // low enough; a block listing none is passed over whole.
+    int blockEnd = -1;
     for (int j = 0; j < strips.strips; j++) {
         below = std::min(below, wallsFrom[size_t(j)]);
+        if (j > blockEnd) {
+            blockEnd = strips.LastStripOfBlock(j);
+            if (strips.BlocksLowest(j, blockEnd, cells) >= below) {
+                for (int k = j + 1; k <= blockEnd; k++) {
+                    below = std::min(below, wallsFrom[size_t(k)]);
+                }
+                j = blockEnd;
+                continue;
+            }
+        }
         RayStrips::StripCells strip{};
         if (!strips.CellsOfStrip(j, strip)) {
             continue;
