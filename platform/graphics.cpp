@@ -934,22 +934,13 @@ void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
     }
     int firstColumn = static_cast<int>(FloorDiv(left, 8));
     int shift = left - firstColumn * 8;
-    switch (putMode) {
-    case XorPut:
-        PutImageRows<XorPut>(image, rowBytes, height, top, firstColumn, shift, masks);
-        break;
-    case OrPut:
-        PutImageRows<OrPut>(image, rowBytes, height, top, firstColumn, shift, masks);
-        break;
-    case AndPut:
-        PutImageRows<AndPut>(image, rowBytes, height, top, firstColumn, shift, masks);
-        break;
-    case NotPut:
-        PutImageRows<NotPut>(image, rowBytes, height, top, firstColumn, shift, masks);
-        break;
-    default:
-        PutImageRows<CopyPut>(image, rowBytes, height, top, firstColumn, shift, masks);
-        break;
-    }
+    using RowPutter =
+        void (*)(const uint8_t*, int, int, int, int, int, const std::vector<uint8_t>&);
+    // By put mode, CopyPut ... NotPut.
+    static const RowPutter Putters[] = {PutImageRows<CopyPut>, PutImageRows<XorPut>,
+                                        PutImageRows<OrPut>, PutImageRows<AndPut>,
+                                        PutImageRows<NotPut>};
+    int mode = putMode >= CopyPut && putMode <= NotPut ? putMode : CopyPut;
+    Putters[mode](image, rowBytes, height, top, firstColumn, shift, masks);
     EndDrawing();
 }

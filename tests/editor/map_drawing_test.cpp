@@ -10,6 +10,29 @@
 
 namespace {
 
+// Every pixel of the screen, row by row.
+std::vector<int> ScreenColours() {
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) {
+            pixels.push_back(GraphGetPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// Every line through DrawLineDef on its own, as DrawLineDefs styles them.
+void DrawEachLineAlone() {
+    EnterMapViewport();
+    SetGraphColour(LineColour);
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
+        DrawLineDef(line);
+    }
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    LeaveMapViewport();
+}
+
 class MapDrawingTest : public MapScreenTest {
   protected:
     void SetUp() override {
@@ -176,28 +199,12 @@ TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
         centre = centre->next;
         ViewCenterX = centre->startVertex->x;
         ViewCenterY = centre->startVertex->y;
-        auto screen = [] {
-            std::vector<int> pixels;
-            for (int y = 0; y < 480; y++) {
-                for (int x = 0; x < 640; x++) {
-                    pixels.push_back(GraphGetPixel(x, y));
-                }
-            }
-            return pixels;
-        };
         ClearGraphScreen();
         DrawLineDefs(LineColour);
-        std::vector<int> whole = screen();
+        std::vector<int> whole = ScreenColours();
         ClearGraphScreen();
-        EnterMapViewport();
-        SetGraphColour(LineColour);
-        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-            SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
-            DrawLineDef(line);
-        }
-        SetGraphLineStyle(SolidLine, 0, NormalWidth);
-        LeaveMapViewport();
-        EXPECT_EQ(screen(), whole) << "zoom " << zoom;
+        DrawEachLineAlone();
+        EXPECT_EQ(ScreenColours(), whole) << "zoom " << zoom;
         EXPECT_GT(DrawnMapPixels(), 50) << "zoom " << zoom;
     }
 }
@@ -210,40 +217,23 @@ TEST_F(MapDrawingTest, VerticesWithNumbersOutOfStepStillDrawAtTheirOwnPoints) {
     ShowSideMarks = true;
     EditMode = 'L';
     Zoom = 1.0;
-    auto screen = [] {
-        std::vector<int> pixels;
-        for (int y = 0; y < 480; y++) {
-            for (int x = 0; x < 640; x++) {
-                pixels.push_back(GraphGetPixel(x, y));
-            }
-        }
-        return pixels;
-    };
-    auto oneByOne = [] {
-        ClearGraphScreen();
-        EnterMapViewport();
-        for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-            DrawVertexBox(v->x, v->y, LineModePointColour);
-        }
-        SetGraphColour(LineColour);
-        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-            SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
-            DrawLineDef(line);
-        }
-        SetGraphLineStyle(SolidLine, 0, NormalWidth);
-        LeaveMapViewport();
-    };
     const int16_t numbers[] = {1, 1, 0, -3, 30000, 2};
     int k = 0;
     for (Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next, k++) {
         v->number = numbers[k % 6];
     }
-    oneByOne();
-    const std::vector<int> expected = screen();
+    ClearGraphScreen();
+    EnterMapViewport();
+    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        DrawVertexBox(v->x, v->y, LineModePointColour);
+    }
+    LeaveMapViewport();
+    DrawEachLineAlone();
+    const std::vector<int> expected = ScreenColours();
     ClearGraphScreen();
     DrawVertexBoxes(LineModePointColour);
     DrawLineDefs(LineColour);
-    EXPECT_EQ(screen(), expected);
+    EXPECT_EQ(ScreenColours(), expected);
     EXPECT_GT(DrawnMapPixels(), 50);
 }
 
