@@ -17,7 +17,6 @@
 #include "ui/saved_regions.h"
 
 #include <cmath>
-#include <vector>
 
 const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
 const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
@@ -31,35 +30,40 @@ constexpr uint8_t ThingViewColor = 3;
 constexpr uint8_t ThingViewRadius = 4;
 
 // The screen point of each vertex, so that a redraw converts a vertex once
-// rather than at every line end and box. Kept by the vertex's number and
-// checked against the vertex itself: a number out of step costs a
-// conversion, never a wrong point. Made afresh by each list routine, or once
-// for the whole of RedrawMap, which holds it while the view cannot change.
+// rather than at every line end and box. Kept by the vertex's number (a
+// fixed table, outside the heap the level's records come from) and checked
+// against the vertex itself: a number out of step, or an entry left from an
+// earlier pass, costs a conversion, never a wrong point. Made afresh by each
+// list routine, or once for the whole of RedrawMap, which holds it while the
+// view cannot change.
 struct VertexPoint {
     const Vertex* vertex;
-    int x, y;
+    int16_t x, y; // within +-MapCoordLimit
     bool shown;
 };
-static std::vector<VertexPoint> VertexPoints;
+static VertexPoint VertexPoints[32768];
 static bool VertexPointsHeld = false;
 
 static void ConvertVertices() {
     if (VertexPointsHeld) {
         return;
     }
-    VertexPoints.assign(size_t(LevelData.VertexCount) + 1, VertexPoint{nullptr, 0, 0, false});
     for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        if (v->number >= 0 && size_t(v->number) < VertexPoints.size()) {
-            VertexPoint& point = VertexPoints[size_t(v->number)];
+        if (v->number >= 0) {
+            VertexPoint& point = VertexPoints[v->number];
+            int x = 0;
+            int y = 0;
             point.vertex = v;
-            point.shown = MapToScreen(v->x, v->y, point.x, point.y);
+            point.shown = MapToScreen(v->x, v->y, x, y);
+            point.x = int16_t(x);
+            point.y = int16_t(y);
         }
     }
 }
 
 static bool VertexOnScreen(const Vertex* v, int& sx, int& sy) {
-    if (v->number >= 0 && size_t(v->number) < VertexPoints.size()) {
-        const VertexPoint& point = VertexPoints[size_t(v->number)];
+    if (v->number >= 0) {
+        const VertexPoint& point = VertexPoints[v->number];
         if (point.vertex == v) {
             sx = point.x;
             sy = point.y;
