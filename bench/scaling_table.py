@@ -3,7 +3,8 @@
 --benchmark_out_format=json) into the markdown table of bench/README.md:
 milliseconds per command at each level, and for each kind of made-up level
 the growth exponent between its two largest sizes, log(t2 / t1) / log(n2 / n1)
-over the lines the levels hold."""
+over the lines the levels hold. Run with --benchmark_repetitions=N, the
+medians of the repetitions are taken."""
 import json
 import math
 import sys
@@ -11,11 +12,15 @@ import sys
 
 def main(path):
     runs = json.load(open(path))["benchmarks"]
+    # With --benchmark_repetitions the medians stand for their runs.
+    medians = any(run.get("aggregate_name") == "median" for run in runs)
     times = {}  # command -> label -> ms
     lines = {}  # label -> lines
     order = []
     for run in runs:
         if "error_message" in run or not run["name"].startswith("BM_Scaled/"):
+            continue
+        if medians and run.get("aggregate_name") != "median":
             continue
         command = run["name"].split("/")[1]
         label = run["label"]
