@@ -231,4 +231,67 @@ INSTANTIATE_TEST_SUITE_P(Jumbles, JumbleRayTest,
                              return info.param.slantedReach > 1000 ? "LongWalls" : "ShortLines";
                          });
 
+// The grid's tables, against the lines themselves: each cell lists every
+// line whose box touches it, in list order, with its lowest number beside
+// it, each block the lowest of its cells, and the entries by number.
+TEST_F(RayTest, TheGridsTablesHoldWhatTheirLinesSay) {
+    uint32_t seed = 4242;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    // Enough cells for several blocks each way.
+    for (int k = 0; k < 2000; k++) {
+        int16_t x1 = int16_t(next(24000) - 12000);
+        int16_t y1 = int16_t(next(16000) - 8000);
+        Line(x1, y1, int16_t(x1 + next(600) - 300), int16_t(y1 + next(600) - 300));
+    }
+    BuildLineGrid();
+    ASSERT_TRUE(LineGridReady());
+    const LineGridShape shape = LineGridPlacing();
+    const LineGridCells cells = LineGridCellTable();
+    std::vector<uint16_t> blockLowest;
+    int blockColumns = (shape.columns + LineGridBlock - 1) / LineGridBlock;
+    int blockRows = (shape.rows + LineGridBlock - 1) / LineGridBlock;
+    ASSERT_EQ(cells.blockColumns, blockColumns);
+    ASSERT_GE(blockColumns * blockRows, 6);
+    blockLowest.assign(size_t(blockColumns * blockRows), NoGridLine);
+    for (int r = 0; r < shape.rows; r++) {
+        for (int c = 0; c < shape.columns; c++) {
+            size_t cell = size_t(r * shape.columns + c);
+            std::vector<int> expected;
+            for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+                int16_t lowX = std::min(line->startVertex->x, line->endVertex->x);
+                int16_t highX = std::max(line->startVertex->x, line->endVertex->x);
+                int16_t lowY = std::min(line->startVertex->y, line->endVertex->y);
+                int16_t highY = std::max(line->startVertex->y, line->endVertex->y);
+                if (LineGridColumn(lowX) <= c && c <= LineGridColumn(highX) &&
+                    LineGridRow(lowY) <= r && r <= LineGridRow(highY)) {
+                    expected.push_back(line->number);
+                }
+            }
+            std::vector<int> listed;
+            for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
+                listed.push_back(cells.entries[k].number);
+            }
+            ASSERT_EQ(listed, expected) << "cell " << c << ", " << r;
+            uint16_t lowest = expected.empty() ? NoGridLine : uint16_t(expected.front());
+            EXPECT_EQ(cells.lowest[cell], lowest);
+            uint16_t& block =
+                blockLowest[size_t((r / LineGridBlock) * blockColumns + c / LineGridBlock)];
+            block = std::min(block, lowest);
+        }
+    }
+    for (size_t b = 0; b < blockLowest.size(); b++) {
+        EXPECT_EQ(cells.blockLowest[b], blockLowest[b]) << "block " << b;
+    }
+    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        const GridLine& e = cells.byNumber[size_t(line->number)];
+        EXPECT_EQ(e.number, line->number);
+        EXPECT_EQ(e.x1, line->startVertex->x);
+        EXPECT_EQ(e.y2, line->endVertex->y);
+    }
+    FreeLineGrid();
+}
+
 } // namespace
