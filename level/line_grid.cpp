@@ -72,12 +72,13 @@ int LineGridRow(double y) {
     return GridCellAlong(y, GridOriginY, GridRows);
 }
 
-// Calls visit(cell) for every cell the line's box touches.
-template <typename Visit> static void ForCellsOfLine(const LineDef* line, Visit visit) {
-    int c1 = LineGridColumn(std::min(line->startVertex->x, line->endVertex->x));
-    int c2 = LineGridColumn(std::max(line->startVertex->x, line->endVertex->x));
-    int r1 = LineGridRow(std::min(line->startVertex->y, line->endVertex->y));
-    int r2 = LineGridRow(std::max(line->startVertex->y, line->endVertex->y));
+// Calls visit(cell) for every cell the box of the line from (x1, y1) to
+// (x2, y2) touches.
+template <typename Visit> static void ForCellsOfLine(const GridLine& e, Visit visit) {
+    int c1 = LineGridColumn(std::min(e.x1, e.x2));
+    int c2 = LineGridColumn(std::max(e.x1, e.x2));
+    int r1 = LineGridRow(std::min(e.y1, e.y2));
+    int r2 = LineGridRow(std::max(e.y1, e.y2));
     for (int r = r1; r <= r2; r++) {
         for (int c = c1; c <= c2; c++) {
             visit(size_t(r) * size_t(GridColumns) + size_t(c));
@@ -89,23 +90,29 @@ void BuildLineGrid() {
     FreeLineGrid();
     GridBuilt = true;
     GridLineCount = LevelData.LineDefCount;
-    LineMarks.assign(size_t(LevelData.LineDefCount) + 1, 0);
-    LinesByNumber.assign(size_t(LevelData.LineDefCount) + 1, nullptr);
+    size_t count = size_t(LevelData.LineDefCount);
+    LineMarks.assign(count + 1, 0);
+    LinesByNumber.assign(count + 1, nullptr);
+    // The records are read once: every later pass goes over the entries by
+    // number, which is list order.
+    EntriesByNumber.assign(count + 1, GridLine{});
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        LinesByNumber[size_t(uint16_t(line->number))] = line;
-        for (const Vertex* v : {line->startVertex, line->endVertex}) {
-            if (first) {
-                minX = maxX = v->x;
-                minY = maxY = v->y;
-                first = false;
-            }
-            minX = std::min<int>(minX, v->x);
-            maxX = std::max<int>(maxX, v->x);
-            minY = std::min<int>(minY, v->y);
-            maxY = std::max<int>(maxY, v->y);
+        size_t number = size_t(uint16_t(line->number));
+        LinesByNumber[number] = line;
+        GridLine entry{line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                       line->endVertex->y, line->number};
+        EntriesByNumber[number] = entry;
+        if (first) {
+            minX = maxX = entry.x1;
+            minY = maxY = entry.y1;
+            first = false;
         }
+        minX = std::min<int>({minX, entry.x1, entry.x2});
+        maxX = std::max<int>({maxX, entry.x1, entry.x2});
+        minY = std::min<int>({minY, entry.y1, entry.y2});
+        maxY = std::max<int>({maxY, entry.y1, entry.y2});
     }
     // About three lines a cell (the rays' walks came out fastest so on the
     // largest levels), but cells no smaller than 64 units and no more than
@@ -124,8 +131,8 @@ void BuildLineGrid() {
     GridRows = int(height / side) + 1;
     size_t cells = size_t(GridColumns) * size_t(GridRows);
     CellStart.assign(cells + 1, 0);
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        ForCellsOfLine(line, [](size_t cell) { CellStart[cell + 1]++; });
+    for (size_t number = 1; number <= count; number++) {
+        ForCellsOfLine(EntriesByNumber[number], [](size_t cell) { CellStart[cell + 1]++; });
     }
     for (size_t k = 0; k < cells; k++) {
         CellStart[k + 1] += CellStart[k];
@@ -133,12 +140,10 @@ void BuildLineGrid() {
     CellLines.resize(CellStart[cells]);
     CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
-    EntriesByNumber.assign(size_t(LevelData.LineDefCount) + 1, GridLine{});
-    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        GridLine entry{line->startVertex->x, line->startVertex->y, line->endVertex->x,
-                       line->endVertex->y, line->number};
-        EntriesByNumber[size_t(uint16_t(line->number))] = entry;
-        ForCellsOfLine(line, [&](size_t cell) {
+    for (size_t number = 1; number <= count; number++) {
+        const GridLine& entry = EntriesByNumber[number];
+        LineDef* line = LinesByNumber[number];
+        ForCellsOfLine(entry, [&](size_t cell) {
             CellEntries[fill[cell]] = entry;
             CellLines[fill[cell]++] = line;
         });
