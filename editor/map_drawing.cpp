@@ -73,6 +73,39 @@ static bool VertexOnScreen(const Vertex* v, int& sx, int& sy) {
     return MapToScreen(v->x, v->y, sx, sy);
 }
 
+// Screen lines or bars gathered for one kernel call, drawn when the batch is
+// full and at its end. In one colour the order changes no pixel: copy mode
+// sets each pixel a line or bar covers, XOR mode changes it once a line.
+class SegmentBatch {
+  public:
+    using Drawer = void (*)(const GraphSegment* segments, int count);
+
+    explicit SegmentBatch(Drawer draw) : draw_(draw) {}
+    SegmentBatch(const SegmentBatch&) = delete;
+    SegmentBatch& operator=(const SegmentBatch&) = delete;
+    ~SegmentBatch() { Flush(); }
+
+    void Add(const GraphSegment& segment) {
+        if (count_ == Capacity) {
+            Flush();
+        }
+        segments_[count_++] = segment;
+    }
+
+    void Flush() {
+        if (count_ > 0) {
+            draw_(segments_, count_);
+            count_ = 0;
+        }
+    }
+
+  private:
+    static constexpr int Capacity = 512;
+    GraphSegment segments_[Capacity];
+    Drawer draw_;
+    int count_ = 0;
+};
+
 void InitMapDrawing() {
     MapHint.clear();
     MapOverlayVisible = true;
@@ -183,17 +216,12 @@ void PlotMapPoint(int x, int y, uint8_t colour) {
     }
 }
 
-// The 3x3 box about a screen point in the fill colour.
-static void BoxAround(int sx, int sy) {
-    GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
-}
-
 void DrawVertexBox(int x, int y, uint8_t colour) {
     int sx = 0;
     int sy = 0;
     if (MapToScreen(x, y, sx, sy)) {
         SetGraphFillColour(colour);
-        BoxAround(sx, sy);
+        GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
     }
 }
 
@@ -201,11 +229,14 @@ void DrawVertexBoxes(uint8_t colour) {
     EnterMapViewport();
     ConvertVertices();
     SetGraphFillColour(colour);
-    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        int sx = 0;
-        int sy = 0;
-        if (VertexOnScreen(v, sx, sy)) {
-            BoxAround(sx, sy);
+    {
+        SegmentBatch boxes(GraphBars);
+        for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+            int sx = 0;
+            int sy = 0;
+            if (VertexOnScreen(v, sx, sy)) {
+                boxes.Add({sx - 1, sy - 1, sx + 1, sy + 1});
+            }
         }
     }
     LeaveMapViewport();
@@ -225,6 +256,7 @@ void DrawVertexPixels(uint8_t colour) {
 }
 
 static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2);
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2);
 
 void DrawLineDefs(uint8_t colour) {
     EnterMapViewport();
@@ -237,27 +269,45 @@ void DrawLineDefs(uint8_t colour) {
     double maxY = 0;
     MapNearView(8, minX, minY, maxX, maxY);
     ConvertVertices();
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        const Vertex* s = line->startVertex;
-        const Vertex* e = line->endVertex;
-        if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
-            (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
-            continue;
-        }
-        SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
-        int x1 = 0;
-        int y1 = 0;
-        int x2 = 0;
-        int y2 = 0;
-        if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
-            DrawLineAndTick(line, x1, y1, x2, y2);
+    bool ticks = ShowSideMarks && EditMode == 'L';
+    {
+        SegmentBatch solid([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(SolidLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        SegmentBatch dotted([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(DottedLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            const Vertex* s = line->startVertex;
+            const Vertex* e = line->endVertex;
+            if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
+                (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
+                continue;
+            }
+            int x1 = 0;
+            int y1 = 0;
+            int x2 = 0;
+            int y2 = 0;
+            if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
+                SegmentBatch& batch = (line->flags & 4) != 0 ? dotted : solid;
+                batch.Add({x1, y1, x2, y2});
+                if (ticks) {
+                    batch.Add(SideTickEnds(line, x1, y1, x2, y2));
+                }
+            }
         }
     }
     SetGraphLineStyle(SolidLine, 0, NormalWidth);
     LeaveMapViewport();
 }
 
-void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
+// The ends of the direction tick of the map line (mapX1, mapY1)-(mapX2,
+// mapY2) drawn at screen ends (x1, y1)-(x2, y2): from its middle (mx, my)
+// four pixels toward its right side (tx, ty).
+static void DirectionTickEnds(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2,
+                              int y2, GraphSegment& tick) {
     int mx = (x1 + x2) / 2;
     int my = (y1 + y2) / 2;
     int tx = mx;
@@ -272,13 +322,27 @@ void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y
         tx = mx + int(NearestEven(4.0 * double(y1 - y2) / len));
         ty = my + int(NearestEven(4.0 * double(x2 - x1) / len));
     }
-    GraphLine(mx, my, tx, ty);
+    tick = {mx, my, tx, ty};
+}
+
+void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
+    GraphSegment tick{};
+    DirectionTickEnds(mapX1, mapY1, mapX2, mapY2, x1, y1, x2, y2, tick);
+    GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
+}
+
+// The side tick's ends of a line drawn at screen ends (x1, y1)-(x2, y2).
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2) {
+    GraphSegment tick{};
+    DirectionTickEnds(line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                      line->endVertex->y, x1, y1, x2, y2, tick);
+    return tick;
 }
 
 // The tick from the line's middle toward its right (front) side.
 static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
-    DrawDirectionTick(line->startVertex->x, line->startVertex->y, line->endVertex->x,
-                      line->endVertex->y, x1, y1, x2, y2);
+    GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2);
+    GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 
 void DrawLineDef(const LineDef* line) {
