@@ -174,7 +174,8 @@ TEST_F(MapDrawingTest, SideTicksPointToTheFrontAndFarLinesAreLeftOut) {
 
 // Zoomed in on a seeded jumble of lines (most off the view, some crossing its
 // edges, some just beyond them with their ticks, dotted ones among them):
-// the whole map drawing leaves the screen as drawing every line one by one.
+// the whole map drawing leaves the screen as drawing every line one by one,
+// in copy and XOR mode (where crossing lines change a pixel back).
 TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
     uint32_t seed = 99;
     auto next = [&seed](int range) {
@@ -193,20 +194,24 @@ TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
     ShowSideMarks = true;
     EditMode = 'L';
     const LineDef* centre = LevelData.LineDefHead;
-    for (double zoom : {0.25, 1.0, 4.0}) {
-        // Centred on a line's start, so that some lines are in view.
-        Zoom = zoom;
-        centre = centre->next;
-        ViewCenterX = centre->startVertex->x;
-        ViewCenterY = centre->startVertex->y;
-        ClearGraphScreen();
-        DrawLineDefs(LineColour);
-        std::vector<int> whole = ScreenColours();
-        ClearGraphScreen();
-        DrawEachLineAlone();
-        EXPECT_EQ(ScreenColours(), whole) << "zoom " << zoom;
-        EXPECT_GT(DrawnMapPixels(), 50) << "zoom " << zoom;
+    for (int mode : {CopyWrite, XorWrite}) {
+        for (double zoom : {0.25, 1.0, 4.0}) {
+            // Centred on a line's start, so that some lines are in view.
+            Zoom = zoom;
+            centre = centre->next;
+            ViewCenterX = centre->startVertex->x;
+            ViewCenterY = centre->startVertex->y;
+            SetGraphWriteMode(mode);
+            ClearGraphScreen();
+            DrawLineDefs(LineColour);
+            std::vector<int> whole = ScreenColours();
+            ClearGraphScreen();
+            DrawEachLineAlone();
+            EXPECT_EQ(ScreenColours(), whole) << "mode " << mode << " zoom " << zoom;
+            EXPECT_GT(DrawnMapPixels(), 50) << "mode " << mode << " zoom " << zoom;
+        }
     }
+    SetGraphWriteMode(CopyWrite);
 }
 
 // A redraw converts each vertex once and finds it again by its number: with
