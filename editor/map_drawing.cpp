@@ -16,7 +16,9 @@
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
 
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
 const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
@@ -256,7 +258,10 @@ void DrawVertexPixels(uint8_t colour) {
 }
 
 static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2);
-static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2);
+struct ShortTickTable;
+static const ShortTickTable& ShortTicksMade();
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2,
+                                 const ShortTickTable* shortTicks);
 
 void DrawLineDefs(uint8_t colour) {
     EnterMapViewport();
@@ -270,6 +275,7 @@ void DrawLineDefs(uint8_t colour) {
     MapNearView(8, minX, minY, maxX, maxY);
     ConvertVertices();
     bool ticks = ShowSideMarks && EditMode == 'L';
+    const ShortTickTable* shortTicks = ticks ? &ShortTicksMade() : nullptr;
     {
         SegmentBatch solid([](const GraphSegment* lines, int count) {
             SetGraphLineStyle(SolidLine, 0, NormalWidth);
@@ -294,7 +300,7 @@ void DrawLineDefs(uint8_t colour) {
                 SegmentBatch& batch = (line->flags & 4) != 0 ? dotted : solid;
                 batch.Add({x1, y1, x2, y2});
                 if (ticks) {
-                    batch.Add(SideTickEnds(line, x1, y1, x2, y2));
+                    batch.Add(SideTickEnds(line, x1, y1, x2, y2, shortTicks));
                 }
             }
         }
@@ -303,11 +309,55 @@ void DrawLineDefs(uint8_t colour) {
     LeaveMapViewport();
 }
 
+// A slanted line's tick offset from its middle for the screen steps
+// across = y1 - y2 and along = x2 - x1: four pixels toward its right side,
+// each rounded as the mode in force rounds.
+static void SlantedTickOffset(int across, int along, int& ox, int& oy) {
+    double len = std::sqrt(double(across) * double(across) + double(along) * double(along));
+    ox = int(NearestEven(4.0 * double(across) / len));
+    oy = int(NearestEven(4.0 * double(along) / len));
+}
+
+// SlantedTickOffset of the short lines a redraw at a far zoom is full of, by
+// their steps (each within +-ShortTickSteps), so that a redraw's ticks take no
+// root or division; made again when the rounding mode is not the one it was
+// made in.
+constexpr int ShortTickSteps = 32;
+struct ShortTickTable {
+    bool made = false;
+    int roundingMode = 0;
+    int8_t offsets[2 * ShortTickSteps + 1][2 * ShortTickSteps + 1][2];
+};
+static ShortTickTable ShortTicks;
+
+static const ShortTickTable& ShortTicksMade() {
+    int mode = std::fegetround();
+    if (!ShortTicks.made || ShortTicks.roundingMode != mode) {
+        for (int across = -ShortTickSteps; across <= ShortTickSteps; across++) {
+            for (int along = -ShortTickSteps; along <= ShortTickSteps; along++) {
+                int ox = 0;
+                int oy = 0;
+                if (across != 0 && along != 0) {
+                    SlantedTickOffset(across, along, ox, oy);
+                }
+                int8_t* offset =
+                    ShortTicks.offsets[across + ShortTickSteps][along + ShortTickSteps];
+                offset[0] = int8_t(ox);
+                offset[1] = int8_t(oy);
+            }
+        }
+        ShortTicks.made = true;
+        ShortTicks.roundingMode = mode;
+    }
+    return ShortTicks;
+}
+
 // The ends of the direction tick of the map line (mapX1, mapY1)-(mapX2,
 // mapY2) drawn at screen ends (x1, y1)-(x2, y2): from its middle (mx, my)
-// four pixels toward its right side (tx, ty).
+// four pixels toward its right side (tx, ty). `shortTicks`, when given, holds
+// the offsets of short slanted lines.
 static void DirectionTickEnds(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2,
-                              int y2, GraphSegment& tick) {
+                              int y2, const ShortTickTable* shortTicks, GraphSegment& tick) {
     int mx = (x1 + x2) / 2;
     int my = (y1 + y2) / 2;
     int tx = mx;
@@ -317,31 +367,43 @@ static void DirectionTickEnds(int mapX1, int mapY1, int mapX2, int mapY2, int x1
     } else if (y1 == y2) {
         ty = mapX2 < mapX1 ? my - 4 : my + 4;
     } else {
-        double len =
-            std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
-        tx = mx + int(NearestEven(4.0 * double(y1 - y2) / len));
-        ty = my + int(NearestEven(4.0 * double(x2 - x1) / len));
+        int across = y1 - y2;
+        int along = x2 - x1;
+        int ox = 0;
+        int oy = 0;
+        if (shortTicks != nullptr && std::abs(across) <= ShortTickSteps &&
+            std::abs(along) <= ShortTickSteps) {
+            const int8_t* offset =
+                shortTicks->offsets[across + ShortTickSteps][along + ShortTickSteps];
+            ox = offset[0];
+            oy = offset[1];
+        } else {
+            SlantedTickOffset(across, along, ox, oy);
+        }
+        tx = mx + ox;
+        ty = my + oy;
     }
     tick = {mx, my, tx, ty};
 }
 
 void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
     GraphSegment tick{};
-    DirectionTickEnds(mapX1, mapY1, mapX2, mapY2, x1, y1, x2, y2, tick);
+    DirectionTickEnds(mapX1, mapY1, mapX2, mapY2, x1, y1, x2, y2, nullptr, tick);
     GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 
 // The side tick's ends of a line drawn at screen ends (x1, y1)-(x2, y2).
-static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2) {
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2,
+                                 const ShortTickTable* shortTicks) {
     GraphSegment tick{};
     DirectionTickEnds(line->startVertex->x, line->startVertex->y, line->endVertex->x,
-                      line->endVertex->y, x1, y1, x2, y2, tick);
+                      line->endVertex->y, x1, y1, x2, y2, shortTicks, tick);
     return tick;
 }
 
 // The tick from the line's middle toward its right (front) side.
 static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
-    GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2);
+    GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2, nullptr);
     GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/drivers/wad_tables.h"
 
 #include <cctype>
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -212,6 +213,43 @@ TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
         }
     }
     SetGraphWriteMode(CopyWrite);
+}
+
+// The ticks of short slanted lines come from a table made once: every
+// screen step within and just beyond its range, in XOR mode (so that a wrong
+// tick pixel shows even where lines overlap), leaves the screen as each line
+// drawn alone does; so it does after the rounding mode changes, which changes
+// some offsets and must make the table again.
+TEST_F(MapDrawingTest, ShortTicksMatchTheTicksWorkedOutOneByOne) {
+    ShowSideMarks = true;
+    EditMode = 'L';
+    Zoom = 1.0;
+    ViewCenterX = 300;
+    ViewCenterY = 0;
+    auto planes = [] {
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    for (int rounding : {FE_TONEAREST, FE_UPWARD, FE_TONEAREST}) {
+        ASSERT_EQ(std::fesetround(rounding), 0);
+        for (int dy = -34; dy <= 34; dy++) {
+            for (int dx = -34; dx <= 34; dx++) {
+                int16_t x = int16_t((dx + 34) * 9);
+                CreateLineDef(CreateVertex(x, 0), CreateVertex(int16_t(x + dx), int16_t(dy)),
+                              uint16_t(dx % 3 == 0 ? 4 : 1), 1, 0, nullptr, nullptr);
+            }
+            SetGraphWriteMode(XorWrite);
+            ClearGraphScreen();
+            DrawLineDefs(LineColour);
+            const std::vector<uint8_t> whole = planes();
+            ClearGraphScreen();
+            DrawEachLineAlone();
+            SetGraphWriteMode(CopyWrite);
+            ASSERT_TRUE(planes() == whole) << "rounding " << rounding << " dy " << dy;
+            FreeLevel();
+            ResetLevel();
+        }
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 // A redraw converts each vertex once and finds it again by its number: with
