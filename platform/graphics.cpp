@@ -82,10 +82,14 @@ static int ScreenY(int y) {
 
 // Writes screen pixels of one colour straight into the planes, the plane
 // bytes of the colour worked out once; in XOR mode a pixel already changed by
-// this drawing is left alone.
-template <bool XorMode> class PlaneWriter {
+// this drawing is left alone. `PlaneChoice` sets or clears each plane's bit
+// by a test of the colour's bit for that plane, which the compiler takes out
+// of the short lines' walk (and is slower in the clipped one).
+template <bool XorMode, bool PlaneChoice = false> class PlaneWriter {
   public:
-    explicit PlaneWriter(int colour) { std::memcpy(fill_, PlaneFills[colour & 15], 4); }
+    explicit PlaneWriter(int colour) : colour_(colour & 15) {
+        std::memcpy(fill_, PlaneFills[colour_], 4);
+    }
 
     // Writes the pixel at once.
     void Put(int x, int y) const {
@@ -112,12 +116,16 @@ template <bool XorMode> class PlaneWriter {
             uint8_t& screen = GraphPlanes[plane][at];
             if constexpr (XorMode) {
                 screen = static_cast<uint8_t>(screen ^ (fill_[plane] & mask));
+            } else if constexpr (PlaneChoice) {
+                screen = ((colour_ >> plane) & 1) != 0 ? static_cast<uint8_t>(screen | mask)
+                                                       : static_cast<uint8_t>(screen & ~mask);
             } else {
                 screen = static_cast<uint8_t>((screen & ~mask) | (fill_[plane] & mask));
             }
         }
     }
 
+    int colour_;
     uint8_t fill_[4];
 };
 
@@ -288,7 +296,7 @@ struct LineWalk {
 template <bool XorMode, bool Thick, bool Clipped>
 [[gnu::always_inline]] inline static void WalkLine(const LineWalk& walk, uint16_t pattern,
                                                    int colour) {
-    const PlaneWriter<XorMode> writer(colour);
+    const PlaneWriter<XorMode, !Clipped> writer(colour);
     auto put = [&writer](int x, int y) {
         if constexpr (Clipped) {
             if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
