@@ -549,7 +549,8 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
     const int64_t top = Viewport.y1;
     const uint16_t pattern = LinePattern;
     const int colour = DrawColour;
-    for (const GraphSegment* line = lines; line != lines + count; line++) {
+    for (int i = 0; i < count; i++) {
+        const GraphSegment* line = &lines[i];
         if constexpr (XorMode) {
             NextDrawing();
         }
@@ -641,8 +642,8 @@ void GraphBar(int x1, int y1, int x2, int y2) {
 
 void GraphBars(const GraphSegment* bars, int count) {
     BeginDrawing();
-    for (const GraphSegment* bar = bars; bar != bars + count; bar++) {
-        FillClippedRect(bar->x1, bar->y1, bar->x2, bar->y2, FillColour);
+    for (int i = 0; i < count; i++) {
+        FillClippedRect(bars[i].x1, bars[i].y1, bars[i].x2, bars[i].y2, FillColour);
     }
     EndDrawing();
 }

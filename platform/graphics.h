@@ -106,7 +106,7 @@ void SetGraphLineStyle(int style, uint16_t pattern, int width);
 void GraphLine(int x1, int y1, int x2, int y2);
 // The lines as GraphLine draws each of them, one after the other, in one
 // colour, style and write mode; the drawing's setup is paid once. Counts as
-// one video change.
+// one video change; a count below 1 draws nothing.
 void GraphLines(const GraphSegment* lines, int count);
 // The outline of the rectangle with corners (x1, y1), (x2, y2), each pixel
 // drawn once, in the line style and write mode.

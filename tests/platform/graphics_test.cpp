@@ -408,6 +408,7 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
                             << "clip " << clip << " pattern " << pattern << " width " << width
                             << " mode " << mode << " colour " << colour;
                         GraphLines(lines, 0);
+                        GraphLines(lines, -1);
                         ASSERT_TRUE(screen() == oneByOne);
                     }
                 }
@@ -424,6 +425,7 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
         const std::vector<uint8_t> oneByOne = screen();
         std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
         GraphBars(lines, count);
+        GraphBars(lines, -1);
         ASSERT_TRUE(screen() == oneByOne) << "bars, clip " << clip;
     }
 }
