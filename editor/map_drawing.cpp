@@ -16,7 +16,9 @@
 #include "ui/mouse_unit.h"
 #include "ui/saved_regions.h"
 
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
 const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
@@ -72,6 +74,39 @@ static bool VertexOnScreen(const Vertex* v, int& sx, int& sy) {
     }
     return MapToScreen(v->x, v->y, sx, sy);
 }
+
+// Screen lines or bars gathered for one kernel call, drawn when the batch is
+// full and at its end. In one colour the order changes no pixel: copy mode
+// sets each pixel a line or bar covers, XOR mode changes it once a line.
+class SegmentBatch {
+  public:
+    using Drawer = void (*)(const GraphSegment* segments, int count);
+
+    explicit SegmentBatch(Drawer draw) : draw_(draw) {}
+    SegmentBatch(const SegmentBatch&) = delete;
+    SegmentBatch& operator=(const SegmentBatch&) = delete;
+    ~SegmentBatch() { Flush(); }
+
+    void Add(const GraphSegment& segment) {
+        if (count_ == Capacity) {
+            Flush();
+        }
+        segments_[count_++] = segment;
+    }
+
+    void Flush() {
+        if (count_ > 0) {
+            draw_(segments_, count_);
+            count_ = 0;
+        }
+    }
+
+  private:
+    static constexpr int Capacity = 512;
+    GraphSegment segments_[Capacity];
+    Drawer draw_;
+    int count_ = 0;
+};
 
 void InitMapDrawing() {
     MapHint.clear();
@@ -183,17 +218,12 @@ void PlotMapPoint(int x, int y, uint8_t colour) {
     }
 }
 
-// The 3x3 box about a screen point in the fill colour.
-static void BoxAround(int sx, int sy) {
-    GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
-}
-
 void DrawVertexBox(int x, int y, uint8_t colour) {
     int sx = 0;
     int sy = 0;
     if (MapToScreen(x, y, sx, sy)) {
         SetGraphFillColour(colour);
-        BoxAround(sx, sy);
+        GraphBar(sx - 1, sy - 1, sx + 1, sy + 1);
     }
 }
 
@@ -201,11 +231,14 @@ void DrawVertexBoxes(uint8_t colour) {
     EnterMapViewport();
     ConvertVertices();
     SetGraphFillColour(colour);
-    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        int sx = 0;
-        int sy = 0;
-        if (VertexOnScreen(v, sx, sy)) {
-            BoxAround(sx, sy);
+    {
+        SegmentBatch boxes(GraphBars);
+        for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+            int sx = 0;
+            int sy = 0;
+            if (VertexOnScreen(v, sx, sy)) {
+                boxes.Add({sx - 1, sy - 1, sx + 1, sy + 1});
+            }
         }
     }
     LeaveMapViewport();
@@ -225,6 +258,10 @@ void DrawVertexPixels(uint8_t colour) {
 }
 
 static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2);
+struct ShortTickTable;
+static const ShortTickTable& ShortTicksMade();
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2,
+                                 const ShortTickTable* shortTicks);
 
 void DrawLineDefs(uint8_t colour) {
     EnterMapViewport();
@@ -237,27 +274,90 @@ void DrawLineDefs(uint8_t colour) {
     double maxY = 0;
     MapNearView(8, minX, minY, maxX, maxY);
     ConvertVertices();
-    for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        const Vertex* s = line->startVertex;
-        const Vertex* e = line->endVertex;
-        if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
-            (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
-            continue;
-        }
-        SetGraphLineStyle((line->flags & 4) != 0 ? DottedLine : SolidLine, 0, NormalWidth);
-        int x1 = 0;
-        int y1 = 0;
-        int x2 = 0;
-        int y2 = 0;
-        if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
-            DrawLineAndTick(line, x1, y1, x2, y2);
+    bool ticks = ShowSideMarks && EditMode == 'L';
+    const ShortTickTable* shortTicks = ticks ? &ShortTicksMade() : nullptr;
+    {
+        SegmentBatch solid([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(SolidLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        SegmentBatch dotted([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(DottedLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            const Vertex* s = line->startVertex;
+            const Vertex* e = line->endVertex;
+            if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
+                (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
+                continue;
+            }
+            int x1 = 0;
+            int y1 = 0;
+            int x2 = 0;
+            int y2 = 0;
+            if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
+                SegmentBatch& batch = (line->flags & 4) != 0 ? dotted : solid;
+                batch.Add({x1, y1, x2, y2});
+                if (ticks) {
+                    batch.Add(SideTickEnds(line, x1, y1, x2, y2, shortTicks));
+                }
+            }
         }
     }
     SetGraphLineStyle(SolidLine, 0, NormalWidth);
     LeaveMapViewport();
 }
 
-void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
+// A slanted line's tick offset from its middle for the screen steps
+// across = y1 - y2 and along = x2 - x1: four pixels toward its right side,
+// each rounded as the mode in force rounds.
+static void SlantedTickOffset(int across, int along, int& ox, int& oy) {
+    double len = std::sqrt(double(across) * double(across) + double(along) * double(along));
+    ox = int(NearestEven(4.0 * double(across) / len));
+    oy = int(NearestEven(4.0 * double(along) / len));
+}
+
+// SlantedTickOffset of the short lines a redraw at a far zoom is full of, by
+// their steps (each within +-ShortTickSteps), so that a redraw's ticks take no
+// root or division; made again when the rounding mode is not the one it was
+// made in.
+constexpr int ShortTickSteps = 32;
+struct ShortTickTable {
+    bool made = false;
+    int roundingMode = 0;
+    int8_t offsets[2 * ShortTickSteps + 1][2 * ShortTickSteps + 1][2];
+};
+static ShortTickTable ShortTicks;
+
+static const ShortTickTable& ShortTicksMade() {
+    int mode = std::fegetround();
+    if (!ShortTicks.made || ShortTicks.roundingMode != mode) {
+        for (int across = -ShortTickSteps; across <= ShortTickSteps; across++) {
+            for (int along = -ShortTickSteps; along <= ShortTickSteps; along++) {
+                int ox = 0;
+                int oy = 0;
+                if (across != 0 && along != 0) {
+                    SlantedTickOffset(across, along, ox, oy);
+                }
+                int8_t* offset =
+                    ShortTicks.offsets[across + ShortTickSteps][along + ShortTickSteps];
+                offset[0] = int8_t(ox);
+                offset[1] = int8_t(oy);
+            }
+        }
+        ShortTicks.made = true;
+        ShortTicks.roundingMode = mode;
+    }
+    return ShortTicks;
+}
+
+// The ends of the direction tick of the map line (mapX1, mapY1)-(mapX2,
+// mapY2) drawn at screen ends (x1, y1)-(x2, y2): from its middle (mx, my)
+// four pixels toward its right side (tx, ty). `shortTicks`, when given, holds
+// the offsets of short slanted lines.
+static void DirectionTickEnds(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2,
+                              int y2, const ShortTickTable* shortTicks, GraphSegment& tick) {
     int mx = (x1 + x2) / 2;
     int my = (y1 + y2) / 2;
     int tx = mx;
@@ -267,18 +367,44 @@ void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y
     } else if (y1 == y2) {
         ty = mapX2 < mapX1 ? my - 4 : my + 4;
     } else {
-        double len =
-            std::sqrt(double(y1 - y2) * double(y1 - y2) + double(x2 - x1) * double(x2 - x1));
-        tx = mx + int(NearestEven(4.0 * double(y1 - y2) / len));
-        ty = my + int(NearestEven(4.0 * double(x2 - x1) / len));
+        int across = y1 - y2;
+        int along = x2 - x1;
+        int ox = 0;
+        int oy = 0;
+        if (shortTicks != nullptr && std::abs(across) <= ShortTickSteps &&
+            std::abs(along) <= ShortTickSteps) {
+            const int8_t* offset =
+                shortTicks->offsets[across + ShortTickSteps][along + ShortTickSteps];
+            ox = offset[0];
+            oy = offset[1];
+        } else {
+            SlantedTickOffset(across, along, ox, oy);
+        }
+        tx = mx + ox;
+        ty = my + oy;
     }
-    GraphLine(mx, my, tx, ty);
+    tick = {mx, my, tx, ty};
+}
+
+void DrawDirectionTick(int mapX1, int mapY1, int mapX2, int mapY2, int x1, int y1, int x2, int y2) {
+    GraphSegment tick{};
+    DirectionTickEnds(mapX1, mapY1, mapX2, mapY2, x1, y1, x2, y2, nullptr, tick);
+    GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
+}
+
+// The side tick's ends of a line drawn at screen ends (x1, y1)-(x2, y2).
+static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2,
+                                 const ShortTickTable* shortTicks) {
+    GraphSegment tick{};
+    DirectionTickEnds(line->startVertex->x, line->startVertex->y, line->endVertex->x,
+                      line->endVertex->y, x1, y1, x2, y2, shortTicks, tick);
+    return tick;
 }
 
 // The tick from the line's middle toward its right (front) side.
 static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
-    DrawDirectionTick(line->startVertex->x, line->startVertex->y, line->endVertex->x,
-                      line->endVertex->y, x1, y1, x2, y2);
+    GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2, nullptr);
+    GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 
 void DrawLineDef(const LineDef* line) {

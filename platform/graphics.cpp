@@ -34,6 +34,15 @@ static int ClipY2 = GraphHeight - 1;
 static std::vector<uint32_t> PixelStamps;
 static uint32_t DrawingNumber = 0;
 
+// A fresh drawing number: every pixel may be changed once more.
+static void NextDrawing() {
+    DrawingNumber++;
+    if (DrawingNumber == 0 || PixelStamps.empty()) {
+        PixelStamps.assign(static_cast<size_t>(GraphWidth) * GraphHeight, 0);
+        DrawingNumber = 1;
+    }
+}
+
 static void BeginDrawing() {
     if (Viewport.clip) {
         ClipX1 = Viewport.x1;
@@ -46,11 +55,7 @@ static void BeginDrawing() {
         ClipX2 = GraphWidth - 1;
         ClipY2 = GraphHeight - 1;
     }
-    DrawingNumber++;
-    if (DrawingNumber == 0 || PixelStamps.empty()) {
-        PixelStamps.assign(static_cast<size_t>(GraphWidth) * GraphHeight, 0);
-        DrawingNumber = 1;
-    }
+    NextDrawing();
 }
 
 static void EndDrawing() {
@@ -77,10 +82,14 @@ static int ScreenY(int y) {
 
 // Writes screen pixels of one colour straight into the planes, the plane
 // bytes of the colour worked out once; in XOR mode a pixel already changed by
-// this drawing is left alone.
-template <bool XorMode> class PlaneWriter {
+// this drawing is left alone. `PlaneChoice` sets or clears each plane's bit
+// by a test of the colour's bit for that plane, which the compiler takes out
+// of the short lines' walk (and is slower in the clipped one).
+template <bool XorMode, bool PlaneChoice = false> class PlaneWriter {
   public:
-    explicit PlaneWriter(int colour) { std::memcpy(fill_, PlaneFills[colour & 15], 4); }
+    explicit PlaneWriter(int colour) : colour_(colour & 15) {
+        std::memcpy(fill_, PlaneFills[colour_], 4);
+    }
 
     // Writes the pixel at once.
     void Put(int x, int y) const {
@@ -107,12 +116,16 @@ template <bool XorMode> class PlaneWriter {
             uint8_t& screen = GraphPlanes[plane][at];
             if constexpr (XorMode) {
                 screen = static_cast<uint8_t>(screen ^ (fill_[plane] & mask));
+            } else if constexpr (PlaneChoice) {
+                screen = ((colour_ >> plane) & 1) != 0 ? static_cast<uint8_t>(screen | mask)
+                                                       : static_cast<uint8_t>(screen & ~mask);
             } else {
                 screen = static_cast<uint8_t>((screen & ~mask) | (fill_[plane] & mask));
             }
         }
     }
 
+    int colour_;
     uint8_t fill_[4];
 };
 
@@ -281,8 +294,9 @@ struct LineWalk {
 // each pixel against the clip rectangle, which a line with both ends inside
 // it does not need.
 template <bool XorMode, bool Thick, bool Clipped>
-static void WalkLine(const LineWalk& walk, uint16_t pattern, int colour) {
-    const PlaneWriter<XorMode> writer(colour);
+[[gnu::always_inline]] inline static void WalkLine(const LineWalk& walk, uint16_t pattern,
+                                                   int colour) {
+    const PlaneWriter<XorMode, !Clipped> writer(colour);
     auto put = [&writer](int x, int y) {
         if constexpr (Clipped) {
             if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) {
@@ -419,17 +433,9 @@ static void DrawClippedLine(int x1, int y1, int x2, int y2, int colour, uint16_t
     RunWalk(walk, pattern, colour, xorMode, thick, true);
 }
 
-// The line as DrawClippedLine draws it; a line whose ends (and their side
-// pixels) lie inside the clip rectangle lies inside it all along, so all of
-// it is walked from step 0 with no division and no clip test.
-static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int width,
-                           bool xorMode) {
-    bool thick = width == ThickWidth;
-    int margin = thick ? 1 : 0;
-    if (GeneralPathsOnly || !InsideClip(x1, y1, margin) || !InsideClip(x2, y2, margin)) {
-        DrawClippedLine(x1, y1, x2, y2, colour, pattern, thick, xorMode);
-        return;
-    }
+// The walk of all of the line from (x1, y1) to (x2, y2), screen points
+// whose line lies inside the clip rectangle: from step 0, with no division.
+static LineWalk InsideWalk(int x1, int y1, int x2, int y2) {
     int dx = x2 - x1;
     int dy = y2 - y1;
     bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -444,7 +450,21 @@ static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t 
     walk.remainder = majorDelta;
     walk.twoMinor = 2 * minorDelta;
     walk.twoMajor = majorDelta == 0 ? 1 : 2 * majorDelta;
-    RunWalk(walk, pattern, colour, xorMode, thick, false);
+    return walk;
+}
+
+// The line as DrawClippedLine draws it; a line whose ends (and their side
+// pixels) lie inside the clip rectangle lies inside it all along, so all of
+// it is walked from step 0 with no division and no clip test.
+static void DrawScreenLine(int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int width,
+                           bool xorMode) {
+    bool thick = width == ThickWidth;
+    int margin = thick ? 1 : 0;
+    if (GeneralPathsOnly || !InsideClip(x1, y1, margin) || !InsideClip(x2, y2, margin)) {
+        DrawClippedLine(x1, y1, x2, y2, colour, pattern, thick, xorMode);
+        return;
+    }
+    RunWalk(InsideWalk(x1, y1, x2, y2), pattern, colour, xorMode, thick, false);
 }
 
 // Moves the ends of the screen line (ax, ay)-(bx, by) along it into the box
@@ -521,6 +541,50 @@ void GraphLine(int x1, int y1, int x2, int y2) {
     EndDrawing();
 }
 
+// The batch's thin lines in the XOR or copy mode: each its own drawing, as
+// GraphLine draws it; one whose ends lie inside the clip rectangle is walked
+// here at once, any other by the general path.
+template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int count) {
+    const int64_t left = Viewport.x1;
+    const int64_t top = Viewport.y1;
+    const uint16_t pattern = LinePattern;
+    const int colour = DrawColour;
+    for (int i = 0; i < count; i++) {
+        const GraphSegment* line = &lines[i];
+        if constexpr (XorMode) {
+            NextDrawing();
+        }
+        int64_t sx1 = left + line->x1;
+        int64_t sy1 = top + line->y1;
+        int64_t sx2 = left + line->x2;
+        int64_t sy2 = top + line->y2;
+        if (sx1 < ClipX1 || sx1 > ClipX2 || sy1 < ClipY1 || sy1 > ClipY2 || sx2 < ClipX1 ||
+            sx2 > ClipX2 || sy2 < ClipY1 || sy2 > ClipY2) {
+            DrawStyledLine(line->x1, line->y1, line->x2, line->y2);
+            continue;
+        }
+        WalkLine<XorMode, false, false>(InsideWalk(int(sx1), int(sy1), int(sx2), int(sy2)), pattern,
+                                        colour);
+    }
+}
+
+void GraphLines(const GraphSegment* lines, int count) {
+    BeginDrawing();
+    if (GeneralPathsOnly || LineWidth == ThickWidth) {
+        for (int i = 0; i < count; i++) {
+            if (i > 0) {
+                NextDrawing();
+            }
+            DrawStyledLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+        }
+    } else if (WriteMode == XorWrite) {
+        DrawThinLines<true>(lines, count);
+    } else {
+        DrawThinLines<false>(lines, count);
+    }
+    EndDrawing();
+}
+
 // The four sides of a rectangle, one pixel wide, in the current style.
 static void DrawThinRectangle(int x1, int y1, int x2, int y2) {
     int savedWidth = LineWidth;
@@ -573,6 +637,14 @@ static void FillClippedRect(int x1, int y1, int x2, int y2, int colour) {
 void GraphBar(int x1, int y1, int x2, int y2) {
     BeginDrawing();
     FillClippedRect(x1, y1, x2, y2, FillColour);
+    EndDrawing();
+}
+
+void GraphBars(const GraphSegment* bars, int count) {
+    BeginDrawing();
+    for (int i = 0; i < count; i++) {
+        FillClippedRect(bars[i].x1, bars[i].y1, bars[i].x2, bars[i].y2, FillColour);
+    }
     EndDrawing();
 }
 

@@ -45,6 +45,12 @@ struct GraphPoint {
     int y; // pixels from the viewport's top edge
 };
 
+// The ends of a line or the corners of a bar in a batch.
+struct GraphSegment {
+    int x1, y1;
+    int x2, y2;
+};
+
 struct GraphViewport {
     int x1, y1; // top left corner on the screen, 0-639 and 0-479
     int x2, y2; // bottom right corner on the screen, x1 <= x2 <= 639, y1 <= y2 <= 479
@@ -98,11 +104,17 @@ void SetGraphLineStyle(int style, uint16_t pattern, int width);
 // write mode. A thick line is three pixels across: the pixels above and below
 // of a mostly horizontal line, left and right of a mostly vertical one.
 void GraphLine(int x1, int y1, int x2, int y2);
+// The lines as GraphLine draws each of them, one after the other, in one
+// colour, style and write mode; the drawing's setup is paid once. Counts as
+// one video change; a count below 1 draws nothing.
+void GraphLines(const GraphSegment* lines, int count);
 // The outline of the rectangle with corners (x1, y1), (x2, y2), each pixel
 // drawn once, in the line style and write mode.
 void GraphRectangle(int x1, int y1, int x2, int y2);
 // Fills the rectangle (corners included) with the fill colour; no outline.
 void GraphBar(int x1, int y1, int x2, int y2);
+// The bars as GraphBar fills each of them, in one fill colour.
+void GraphBars(const GraphSegment* bars, int count);
 // Lines from each point to the next, in the line style and write mode; a
 // closed outline repeats its first point at the end. Each joint is drawn once.
 void GraphPolygon(const GraphPoint* points, int count);

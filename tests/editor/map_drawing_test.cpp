@@ -6,6 +6,7 @@
 #include "tests/drivers/wad_tables.h"
 
 #include <cctype>
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -174,7 +175,8 @@ TEST_F(MapDrawingTest, SideTicksPointToTheFrontAndFarLinesAreLeftOut) {
 
 // Zoomed in on a seeded jumble of lines (most off the view, some crossing its
 // edges, some just beyond them with their ticks, dotted ones among them):
-// the whole map drawing leaves the screen as drawing every line one by one.
+// the whole map drawing leaves the screen as drawing every line one by one,
+// in copy and XOR mode (where crossing lines change a pixel back).
 TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
     uint32_t seed = 99;
     auto next = [&seed](int range) {
@@ -193,20 +195,61 @@ TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
     ShowSideMarks = true;
     EditMode = 'L';
     const LineDef* centre = LevelData.LineDefHead;
-    for (double zoom : {0.25, 1.0, 4.0}) {
-        // Centred on a line's start, so that some lines are in view.
-        Zoom = zoom;
-        centre = centre->next;
-        ViewCenterX = centre->startVertex->x;
-        ViewCenterY = centre->startVertex->y;
-        ClearGraphScreen();
-        DrawLineDefs(LineColour);
-        std::vector<int> whole = ScreenColours();
-        ClearGraphScreen();
-        DrawEachLineAlone();
-        EXPECT_EQ(ScreenColours(), whole) << "zoom " << zoom;
-        EXPECT_GT(DrawnMapPixels(), 50) << "zoom " << zoom;
+    for (int mode : {CopyWrite, XorWrite}) {
+        for (double zoom : {0.25, 1.0, 4.0}) {
+            // Centred on a line's start, so that some lines are in view.
+            Zoom = zoom;
+            centre = centre->next;
+            ViewCenterX = centre->startVertex->x;
+            ViewCenterY = centre->startVertex->y;
+            SetGraphWriteMode(mode);
+            ClearGraphScreen();
+            DrawLineDefs(LineColour);
+            std::vector<int> whole = ScreenColours();
+            ClearGraphScreen();
+            DrawEachLineAlone();
+            EXPECT_EQ(ScreenColours(), whole) << "mode " << mode << " zoom " << zoom;
+            EXPECT_GT(DrawnMapPixels(), 50) << "mode " << mode << " zoom " << zoom;
+        }
     }
+    SetGraphWriteMode(CopyWrite);
+}
+
+// The ticks of short slanted lines come from a table made once: every
+// screen step within and just beyond its range, in XOR mode (so that a wrong
+// tick pixel shows even where lines overlap), leaves the screen as each line
+// drawn alone does; so it does after the rounding mode changes, which changes
+// some offsets and must make the table again.
+TEST_F(MapDrawingTest, ShortTicksMatchTheTicksWorkedOutOneByOne) {
+    ShowSideMarks = true;
+    EditMode = 'L';
+    Zoom = 1.0;
+    ViewCenterX = 300;
+    ViewCenterY = 0;
+    auto planes = [] {
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    for (int rounding : {FE_TONEAREST, FE_UPWARD, FE_TONEAREST}) {
+        ASSERT_EQ(std::fesetround(rounding), 0);
+        for (int dy = -34; dy <= 34; dy++) {
+            for (int dx = -34; dx <= 34; dx++) {
+                int16_t x = int16_t((dx + 34) * 9);
+                CreateLineDef(CreateVertex(x, 0), CreateVertex(int16_t(x + dx), int16_t(dy)),
+                              uint16_t(dx % 3 == 0 ? 4 : 1), 1, 0, nullptr, nullptr);
+            }
+            SetGraphWriteMode(XorWrite);
+            ClearGraphScreen();
+            DrawLineDefs(LineColour);
+            const std::vector<uint8_t> whole = planes();
+            ClearGraphScreen();
+            DrawEachLineAlone();
+            SetGraphWriteMode(CopyWrite);
+            ASSERT_TRUE(planes() == whole) << "rounding " << rounding << " dy " << dy;
+            FreeLevel();
+            ResetLevel();
+        }
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 // A redraw converts each vertex once and finds it again by its number: with

@@ -363,6 +363,73 @@ TEST_F(GraphicsTest, LinesInsideTheClipMatchTheClippedWalkByteForByte) {
     }
 }
 
+TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
+    // One batch of lines drawn by GraphLines and the same lines by GraphLine
+    // one after the other, on striped pixels: lines inside, touching and
+    // crossing the clip edges, far off, of zero length, and meeting or
+    // overlapping one another (XOR changes such a pixel once a line).
+    // Viewport coordinates; the viewport is 100,80-420,300.
+    const GraphSegment lines[] = {
+        {100, 70, 105, 72},       {100, 70, 100, 70},    {100, 70, 101, 70},   {110, 80, 90, 91},
+        {110, 80, 121, 61},       {110, 80, 104, 100},   {110, 80, 115, 50},   {0, 0, 320, 220},
+        {320, 0, 0, 220},         {0, 0, 0, 220},        {0, 0, 320, 0},       {1, 1, 319, 219},
+        {-1, 70, 40, 80},         {50, -1, 60, 40},      {321, 70, 280, 90},   {100, 221, 110, 180},
+        {-50, -40, 400, 270},     {-3000, 70, 3000, 80}, {-1, -1, -1, -1},     {321, 10, 321, 10},
+        {INT_MIN, 5, INT_MAX, 9}, {100, 70, 105, 72},    {102, 71, 102, 60},   {40, 40, 44, 40},
+        {42, 38, 42, 42},         {200, 100, 204, 103},  {202, 101, 202, 106},
+    };
+    const int count = int(std::size(lines));
+    const uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF3A5};
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto screen = [] {
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    for (bool clip : {true, false}) {
+        for (uint16_t pattern : patterns) {
+            for (int width : {NormalWidth, ThickWidth}) {
+                for (int mode : {CopyWrite, XorWrite}) {
+                    for (int colour : {0, 6, 15}) {
+                        SetGraphViewport(100, 80, 420, 300, clip);
+                        SetGraphLineStyle(UserBitLine, pattern, width);
+                        SetGraphWriteMode(mode);
+                        SetGraphColour(colour);
+                        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                        for (const GraphSegment& line : lines) {
+                            GraphLine(line.x1, line.y1, line.x2, line.y2);
+                        }
+                        const std::vector<uint8_t> oneByOne = screen();
+                        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                        uint32_t changes = VideoChangeCount;
+                        GraphLines(lines, count);
+                        EXPECT_EQ(VideoChangeCount, changes + 1);
+                        ASSERT_TRUE(screen() == oneByOne)
+                            << "clip " << clip << " pattern " << pattern << " width " << width
+                            << " mode " << mode << " colour " << colour;
+                        GraphLines(lines, 0);
+                        GraphLines(lines, -1);
+                        ASSERT_TRUE(screen() == oneByOne);
+                    }
+                }
+            }
+        }
+    }
+    for (bool clip : {true, false}) {
+        SetGraphViewport(100, 80, 420, 300, clip);
+        SetGraphFillColour(5);
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        for (const GraphSegment& bar : lines) {
+            GraphBar(bar.x1, bar.y1, bar.x2, bar.y2);
+        }
+        const std::vector<uint8_t> oneByOne = screen();
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        GraphBars(lines, count);
+        GraphBars(lines, -1);
+        ASSERT_TRUE(screen() == oneByOne) << "bars, clip " << clip;
+    }
+}
+
 TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
     // Bars of every width up to a few bytes, at every bit phase, inside,
     // touching and crossing the clip rectangle's edges and the screen's last
