@@ -525,7 +525,7 @@ TEST_P(FreedoomPreviewTest, GamePicturesFromTheIndexFiles) {
         }
     }
     EXPECT_GT(coverPixels, 180 * 112 / 2);
-    Shoot("preview_cover.png");
+    Shoot("preview_cover" + suffix + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, FreedoomPreviewTest, testing::Values(1, 2));
