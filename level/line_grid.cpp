@@ -3,24 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-// The grid: cells by row then column; cellStart[k] ... cellStart[k + 1] - 1
-// index cellLines for cell k.
+// The grid: cells by row then column; CellStart[k] ... CellStart[k + 1] - 1
+// index CellEntries for cell k.
 static bool GridBuilt = false;
 static uint16_t GridLineCount = 0;
 static int GridOriginX = 0;
 static int GridOriginY = 0;
 static int GridCell = 64;
-static double GridCellInverse = 1.0 / 64;
 static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
-static std::vector<LineDef*> CellLines;
-static std::vector<GridLine> CellEntries;     // CellLines' numbers and ends
+static std::vector<GridLine> CellEntries;     // the cells' lines: numbers and ends
 static std::vector<uint16_t> CellLowest;      // by cell: its first line's number
 static std::vector<GridLine> EntriesByNumber; // by line number
 static std::vector<uint16_t> BlockLowest;     // by block: its cells' lowest number
 static int BlockColumns = 0;
-static std::vector<uint8_t> LineMarks;      // by line number: 1 while gathered
 static std::vector<LineDef*> LinesByNumber; // by line number
 
 void FreeLineGrid() {
@@ -30,8 +27,6 @@ void FreeLineGrid() {
     GridRows = 0;
     CellStart.clear();
     CellStart.shrink_to_fit();
-    CellLines.clear();
-    CellLines.shrink_to_fit();
     CellEntries.clear();
     CellEntries.shrink_to_fit();
     CellLowest.clear();
@@ -41,8 +36,6 @@ void FreeLineGrid() {
     BlockLowest.clear();
     BlockLowest.shrink_to_fit();
     BlockColumns = 0;
-    LineMarks.clear();
-    LineMarks.shrink_to_fit();
     LinesByNumber.clear();
     LinesByNumber.shrink_to_fit();
 }
@@ -55,13 +48,9 @@ LineGridShape LineGridPlacing() {
     return LineGridShape{GridOriginX, GridOriginY, GridCell, GridColumns, GridRows};
 }
 
-// The cell of a coordinate along one axis, cut to the grid: the floor taken
-// without the library call, exact for the map's range.
+// The cell of a coordinate along one axis, cut to the grid.
 static int GridCellAlong(double value, int origin, int cells) {
-    double at = std::clamp((value - origin) * GridCellInverse, -1.0, double(cells));
-    int cut = int(at);
-    cut -= int(cut > at);
-    return std::clamp(cut, 0, cells - 1);
+    return std::clamp(LineGridPlacing().CellAlong(value, origin), 0, cells - 1);
 }
 
 int LineGridColumn(double x) {
@@ -91,7 +80,6 @@ void BuildLineGrid() {
     GridBuilt = true;
     GridLineCount = LevelData.LineDefCount;
     size_t count = size_t(LevelData.LineDefCount);
-    LineMarks.assign(count + 1, 0);
     LinesByNumber.assign(count + 1, nullptr);
     // The records are read once: every later pass goes over the entries by
     // number, which is list order.
@@ -124,7 +112,6 @@ void BuildLineGrid() {
     side = std::max(side, 64);
     side = std::max(side, int(std::ceil(std::max(width, height) / 1024)));
     GridCell = side;
-    GridCellInverse = 1.0 / side;
     GridOriginX = minX;
     GridOriginY = minY;
     GridColumns = int(width / side) + 1;
@@ -137,16 +124,11 @@ void BuildLineGrid() {
     for (size_t k = 0; k < cells; k++) {
         CellStart[k + 1] += CellStart[k];
     }
-    CellLines.resize(CellStart[cells]);
     CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
     for (size_t number = 1; number <= count; number++) {
         const GridLine& entry = EntriesByNumber[number];
-        LineDef* line = LinesByNumber[number];
-        ForCellsOfLine(entry, [&](size_t cell) {
-            CellEntries[fill[cell]] = entry;
-            CellLines[fill[cell]++] = line;
-        });
+        ForCellsOfLine(entry, [&](size_t cell) { CellEntries[fill[cell]++] = entry; });
     }
     CellLowest.assign(cells, NoGridLine);
     for (size_t k = 0; k < cells; k++) {
@@ -163,28 +145,6 @@ void BuildLineGrid() {
                                           size_t(c >> LineGridBlockShift)];
             block = std::min(block, CellLowest[size_t(r) * size_t(GridColumns) + size_t(c)]);
         }
-    }
-}
-
-void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines) {
-    for (int r = std::max(r1, 0); r <= std::min(r2, GridRows - 1); r++) {
-        for (int c = std::max(c1, 0); c <= std::min(c2, GridColumns - 1); c++) {
-            size_t cell = size_t(r) * size_t(GridColumns) + size_t(c);
-            for (uint32_t k = CellStart[cell]; k < CellStart[cell + 1]; k++) {
-                LineDef* line = CellLines[k];
-                uint8_t& mark = LineMarks[size_t(uint16_t(line->number))];
-                if (mark == 0) {
-                    mark = 1;
-                    lines.push_back(line);
-                }
-            }
-        }
-    }
-}
-
-void ClearLineGridMarks(const std::vector<LineDef*>& lines) {
-    for (const LineDef* line : lines) {
-        LineMarks[size_t(uint16_t(line->number))] = 0;
     }
 }
 

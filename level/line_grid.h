@@ -8,8 +8,8 @@
 #ifndef KALDO_LEVEL_LINE_GRID_H
 #define KALDO_LEVEL_LINE_GRID_H
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "level/level_store.h"
 
@@ -28,16 +28,21 @@ struct LineGridShape {
     int cell;
     int columns;
     int rows;
+
+    // The column (or row) of cells a coordinate lies in along one axis,
+    // from that axis's origin, not cut to the grid: the one formula the
+    // grid files its lines by, so a point on a line falls in a cell that
+    // lists the line.
+    int CellAlong(double value, int origin) const {
+        double at = std::clamp((value - origin) * (1.0 / cell), -2.0, 65536.0);
+        int cut = int(at);
+        return cut - int(cut > at); // the floor, without the library call
+    }
 };
 LineGridShape LineGridPlacing();
 // The column and row of a map coordinate, clamped to the grid; only while LineGridReady.
 int LineGridColumn(double x);
 int LineGridRow(double y);
-// Appends to lines every line listed in the cells of columns c1 ... c2 and
-// rows r1 ... r2 that is not marked yet, and marks it; ClearLineGridMarks
-// unmarks the lines the caller gathered. Only while LineGridReady.
-void GatherGridLines(int c1, int r1, int c2, int r2, std::vector<LineDef*>& lines);
-void ClearLineGridMarks(const std::vector<LineDef*>& lines);
 // A line as a cell lists it: its number and its two ends, so a search can
 // sort a cell's lines out without reaching the records.
 struct GridLine {

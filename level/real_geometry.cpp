@@ -295,35 +295,30 @@ struct RayWalk {
     int16_t y;        // map units
 };
 
-// Where the ray as it stands crosses the line from (x1, y1) to (x2, y2),
-// within the first ray's box; false when it does not. lineBox is the line's box.
-static bool RayCrossing(const RayWalk& ray, int x1, int y1, int x2, int y2, const MapBox& lineBox,
-                        int16_t& x, int16_t& y) {
+// Where the ray as it stands crosses the line, within the first ray's box;
+// false when it does not.
+static bool RayCrossing(const RayWalk& ray, const GridLine& e, int16_t& x, int16_t& y) {
+    MapBox lineBox{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
+                   std::max(e.y1, e.y2)};
     if (!BoxesOverlap(lineBox, ray.box) ||
-        !SegmentsCross(ray.mx, ray.my, ray.x, ray.y, x1, y1, x2, y2) ||
-        !SegmentIntersectionPoint(ray.mx, ray.my, ray.x, ray.y, x1, y1, x2, y2, x, y)) {
+        !SegmentsCross(ray.mx, ray.my, ray.x, ray.y, e.x1, e.y1, e.x2, e.y2) ||
+        !SegmentIntersectionPoint(ray.mx, ray.my, ray.x, ray.y, e.x1, e.y1, e.x2, e.y2, x, y)) {
         return false;
     }
     return x >= ray.box.minX && x <= ray.box.maxX && y >= ray.box.minY && y <= ray.box.maxY;
-}
-
-// The same for a grid entry, with its box.
-static bool RayCrossing(const RayWalk& ray, const GridLine& e, int16_t& x, int16_t& y) {
-    MapBox box{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2),
-               std::max(e.y1, e.y2)};
-    return RayCrossing(ray, e.x1, e.y1, e.x2, e.y2, box, x, y);
 }
 
 static int64_t SquaredDistance(int x1, int y1, int x2, int y2) {
     return int64_t(x1 - x2) * (x1 - x2) + int64_t(y1 - y2) * (y1 - y2);
 }
 
-// Tests the next line in list order, found crossing the ray as it stands at
-// (x, y) (or not, when crossed is false): a strictly nearer crossing becomes
-// the best and shortens the ray, so the lines after it are tested against
-// the shorter ray.
-static void StepRay(RayWalk& ray, LineDef* other, bool crossed, int16_t x, int16_t y) {
-    if (!crossed) {
+// Tests the next line in list order (e its ends): a strictly nearer crossing
+// becomes the best and shortens the ray, so the lines after it are tested
+// against the shorter ray.
+static void StepRay(RayWalk& ray, LineDef* other, const GridLine& e) {
+    int16_t x = 0;
+    int16_t y = 0;
+    if (!RayCrossing(ray, e, x, y)) {
         return;
     }
     int64_t distance = SquaredDistance(ray.mx, ray.my, x, y);
@@ -340,12 +335,6 @@ static void StepRay(RayWalk& ray, LineDef* other, bool crossed, int16_t x, int16
 // ray, so a band this wide holds every line any shortened ray can cross for
 // all but a freak run of crossings, which the walks below detect.
 static const int RayBand = 8;
-
-// The largest integer not above value (std::floor without the library call).
-static int FloorToInt(double value) {
-    int cut = int(value);
-    return cut - int(cut > value);
-}
 
 // The first ray across the grid, by its major axis (the one it runs further
 // along) and its minor one, for walking its band a strip of cells at a time:
@@ -377,16 +366,13 @@ struct RayStrips {
         strips = (MajorCell(majorEnd + step * RayBand) - firstStrip) * step + 1;
     }
 
-    // A cell's column or row as the grid works it out, so that a point on a
-    // line falls in a cell that lists the line.
+    // A cell's column or row along each axis, as the grid files its lines.
     int MajorCell(double value) const {
-        int origin = xMajor ? grid.originX : grid.originY;
-        return FloorToInt((value - origin) * (1.0 / grid.cell));
+        return grid.CellAlong(value, xMajor ? grid.originX : grid.originY);
     }
 
     int MinorCell(double value) const {
-        int origin = xMajor ? grid.originY : grid.originX;
-        return FloorToInt((value - origin) * (1.0 / grid.cell));
+        return grid.CellAlong(value, xMajor ? grid.originY : grid.originX);
     }
 
     // The strip holding every point of the band no further than distance
@@ -683,11 +669,8 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x2, e.y2)) {
                 continue; // wholly on one side of the ray as it stands
             }
-            int16_t x = 0;
-            int16_t y = 0;
-            bool crossed = RayCrossing(ray, e, x, y);
             LineDef* met = ray.best;
-            StepRay(ray, GridLineOfNumber(int(number)), crossed, x, y);
+            StepRay(ray, GridLineOfNumber(int(number)), e);
             if (ray.best != met) {
                 inBand = WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y);
                 lastStrip = strips.StripReaching(std::sqrt(double(ray.distance)) + 1);
@@ -720,14 +703,9 @@ LineDef* NearestLineAlongRay(const LineDef* line, int side, const MapBox& box, i
         ray = RayWalk{mx, my, ray.box, nullptr, 0, hitX, hitY};
         for (LineDef* other = LevelData.LineDefHead; other != nullptr; other = other->next) {
             if (other != line) {
-                const Vertex* a = other->startVertex;
-                const Vertex* b = other->endVertex;
-                MapBox otherBox{};
-                LineBox(other, otherBox);
-                int16_t x = 0;
-                int16_t y = 0;
-                bool crossed = RayCrossing(ray, a->x, a->y, b->x, b->y, otherBox, x, y);
-                StepRay(ray, other, crossed, x, y);
+                StepRay(ray, other,
+                        GridLine{other->startVertex->x, other->startVertex->y, other->endVertex->x,
+                                 other->endVertex->y, other->number});
             }
         }
     }
@@ -769,14 +747,11 @@ Sector* SectorFacingSide(Sector* sector, const LineDef* line, int side, const Ma
             }
             return nullptr;
         }
-        static std::vector<LineDef*> there;
-        there.clear();
-        int column = LineGridColumn(hitX);
-        int row = LineGridRow(hitY);
-        GatherGridLines(column, row, column, row, there);
-        ClearLineGridMarks(there);
-        for (const LineDef* other : there) {
-            if (meetsSectorThere(other)) {
+        const LineGridCells cells = LineGridCellTable();
+        size_t cell = size_t(LineGridRow(hitY)) * size_t(LineGridPlacing().columns) +
+                      size_t(LineGridColumn(hitX));
+        for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
+            if (meetsSectorThere(GridLineOfNumber(cells.entries[k].number))) {
                 return sector;
             }
         }

@@ -9,54 +9,51 @@ static bool MaskBit(uint16_t word, int column) {
     return (word & (0x8000 >> column)) != 0;
 }
 
-// The graphics cursor on the 16-colour screen: the masks work on the colour
-// number of each pixel, as on the planes of a VGA.
-static void CompositeGraphicsCursor(std::vector<uint32_t>& rgb) {
+// Lays the cursor over a screen image of width x height pixels: its masks
+// work on the colour number of each pixel under it (pixel(x, y)), as on the
+// planes of a VGA, the cursor mask flipping the bits of invert; left is the
+// screen column of the cursor's hot spot and rgbOf turns a colour into the
+// image's pixel.
+template <typename Pixel, typename Rgb>
+static void CompositeCursor(std::vector<uint32_t>& rgb, int width, int height, int left, int invert,
+                            Pixel pixel, Rgb rgbOf) {
     for (int row = 0; row < MouseCursorRows; ++row) {
         int y = MouseDriverY - MouseHotSpotY + row;
-        if (y < 0 || y >= GraphHeight) {
+        if (y < 0 || y >= height) {
             continue;
         }
         for (int column = 0; column < 16; ++column) {
-            int x = MouseDriverX - MouseHotSpotX + column;
-            if (x < 0 || x >= GraphWidth) {
+            int x = left - MouseHotSpotX + column;
+            if (x < 0 || x >= width) {
                 continue;
             }
-            int colour = GraphPixel(x, y);
+            int colour = pixel(x, y);
             if (!MaskBit(MouseScreenMask[row], column)) {
                 colour = 0;
             }
             if (MaskBit(MouseCursorMask[row], column)) {
-                colour ^= 0x0F;
+                colour ^= invert;
             }
-            rgb[static_cast<size_t>(y) * GraphWidth + x] = StandardColours[colour];
+            rgb[static_cast<size_t>(y) * width + x] = rgbOf(colour);
         }
     }
+}
+
+// The graphics cursor on the 16-colour screen.
+static void CompositeGraphicsCursor(std::vector<uint32_t>& rgb) {
+    CompositeCursor(
+        rgb, GraphWidth, GraphHeight, MouseDriverX, 0x0F,
+        [](int x, int y) { return GraphPixel(x, y); },
+        [](int colour) { return StandardColours[colour]; });
 }
 
 // On the 256-colour screen the cursor covers 16 of its pixels across, its hot
 // spot counted in them, at the pixel under the virtual position.
 static void CompositePictureCursor(std::vector<uint32_t>& rgb) {
-    for (int row = 0; row < MouseCursorRows; ++row) {
-        int y = MouseDriverY - MouseHotSpotY + row;
-        if (y < 0 || y >= PictureHeight) {
-            continue;
-        }
-        for (int column = 0; column < 16; ++column) {
-            int x = MouseDriverX / 2 - MouseHotSpotX + column;
-            if (x < 0 || x >= PictureWidth) {
-                continue;
-            }
-            int colour = VgaFrameBuffer[y * PictureWidth + x];
-            if (!MaskBit(MouseScreenMask[row], column)) {
-                colour = 0;
-            }
-            if (MaskBit(MouseCursorMask[row], column)) {
-                colour ^= 0xFF;
-            }
-            rgb[static_cast<size_t>(y) * PictureWidth + x] = PaletteRgb(colour);
-        }
-    }
+    CompositeCursor(
+        rgb, PictureWidth, PictureHeight, MouseDriverX / 2, 0xFF,
+        [](int x, int y) { return int(VgaFrameBuffer[y * PictureWidth + x]); },
+        [](int colour) { return PaletteRgb(colour); });
 }
 
 void ShownTextCells(std::vector<uint16_t>& cells) {

@@ -73,14 +73,7 @@ void DrawSquare() {
 
 // The pad's corner under the mouse and its square on the screen.
 void TrackTeleportPad(bool alignFloor, int16_t& px, int16_t& py) {
-    uint16_t mx = 0;
-    uint16_t my = 0;
-    MousePosition(mx, my);
-    if (alignFloor) {
-        ScreenToMapSnapped(mx, my, px, py);
-    } else {
-        ScreenToMap(mx, my, px, py);
-    }
+    MouseMapPoint(alignFloor, px, py);
     MapToScreen(px, py, SquareX1, SquareY1);
     MapToScreen(px + PadSize, py + PadSize, SquareX2, SquareY2);
 }

@@ -3,6 +3,7 @@
 
 #include "level/wad_reader.h"
 #include "map_test_support.h"
+#include "tests/drivers/seeded_numbers.h"
 #include "tests/drivers/wad_tables.h"
 
 #include <cctype>
@@ -178,11 +179,7 @@ TEST_F(MapDrawingTest, SideTicksPointToTheFrontAndFarLinesAreLeftOut) {
 // the whole map drawing leaves the screen as drawing every line one by one,
 // in copy and XOR mode (where crossing lines change a pixel back).
 TEST_F(MapDrawingTest, LinesOffTheViewAreSkippedWithoutChangingAPixel) {
-    uint32_t seed = 99;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % uint32_t(range));
-    };
+    SeededNumbers next(99);
     for (int k = 0; k < 400; k++) {
         int16_t x1 = int16_t(next(4000) - 2000);
         int16_t y1 = int16_t(next(4000) - 2000);

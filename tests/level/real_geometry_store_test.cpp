@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/line_grid.h"
+#include "tests/drivers/seeded_numbers.h"
 #include "tests/level/test_level.h"
 
 namespace {
@@ -166,11 +167,7 @@ struct Jumble {
 class JumbleRayTest : public RayTest, public ::testing::WithParamInterface<Jumble> {};
 
 TEST_P(JumbleRayTest, TheGridMeetsWhatTheListWalkMeets) {
-    uint32_t seed = GetParam().seed;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % uint32_t(range));
-    };
+    SeededNumbers next(GetParam().seed);
     const int reach = GetParam().slantedReach;
     for (int k = 0; k < GetParam().lines; k++) {
         int16_t x1 = int16_t(next(40) * 64 - 1280);
@@ -235,11 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Jumbles, JumbleRayTest,
 // line whose box touches it, in list order, with its lowest number beside
 // it, each block the lowest of its cells, and the entries by number.
 TEST_F(RayTest, TheGridsTablesHoldWhatTheirLinesSay) {
-    uint32_t seed = 4242;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % uint32_t(range));
-    };
+    SeededNumbers next(4242);
     // Enough cells for several blocks each way.
     for (int k = 0; k < 2000; k++) {
         int16_t x1 = int16_t(next(24000) - 12000);
