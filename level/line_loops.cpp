@@ -1,5 +1,7 @@
 #include "level/line_loops.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -75,65 +77,169 @@ static void AppendLoop(LoopSet& loops, const std::vector<WalkedLine>& chain, std
     loops.ends.push_back(loops.lines.size());
 }
 
-// The pool and chain of a split, kept from one split to the next so that a
-// run of splits (the checker's, one a sector) allocates only while they grow.
-static std::vector<WalkedLine> SplitPool;
-static std::vector<WalkedLine> SplitChain;
+// The lines of a split not yet walked, in the order they are taken: the
+// given lines in turn, then each chain's lead-in put back behind them. An
+// entry taken leaves a gap; the lines from one vertex are linked in that
+// order, so that a fork's lines are weighed in it.
+struct PoolEntry {
+    WalkedLine walked;
+    uint32_t nextFromStart; // the next entry from the same start vertex, or NoEntry
+    bool taken;
+};
 
+static const uint32_t NoEntry = 0xFFFFFFFF;
+
+// By vertex, for one split: the first and last pool entries starting there,
+// and the first place of the chain starting there (NoEntry while none).
+// Open addressing on the vertex's address; a slot whose stamp is not the
+// split's is empty, so no split clears the table.
+struct VertexSlot {
+    const Vertex* vertex;
+    uint32_t stamp;
+    uint32_t firstEntry;
+    uint32_t lastEntry;
+    uint32_t chainPlace;
+    uint32_t chainStamp;
+};
+
+// Kept from one split to the next so that a run of splits (the checker's,
+// one a sector) allocates only while they grow.
+static std::vector<PoolEntry> SplitPool;
+static std::vector<WalkedLine> SplitChain;
+static std::vector<VertexSlot> SplitSlots;
+static uint32_t SplitStamp = 0;
+static uint32_t ChainStamp = 0;
+
+static VertexSlot& SlotOf(const Vertex* vertex) {
+    std::size_t mask = SplitSlots.size() - 1;
+    std::size_t k = (reinterpret_cast<std::uintptr_t>(vertex) >> 4) * 0x9E3779B97F4A7C15ULL >> 20;
+    for (k &= mask;; k = (k + 1) & mask) {
+        VertexSlot& slot = SplitSlots[k];
+        if (slot.stamp != SplitStamp) {
+            slot = VertexSlot{vertex, SplitStamp, NoEntry, NoEntry, NoEntry, 0};
+            return slot;
+        }
+        if (slot.vertex == vertex) {
+            return slot;
+        }
+    }
+}
+
+// A fresh table for a split of this many lines: room for both ends of each
+// at most half full, and every slot of an earlier split empty.
+static void StartSplitTable(std::size_t lines) {
+    std::size_t wanted = 16;
+    while (wanted < 4 * lines) {
+        wanted *= 2;
+    }
+    SplitStamp++;
+    if (SplitSlots.size() < wanted || SplitStamp == 0) {
+        SplitSlots.assign(std::max(wanted, SplitSlots.size()), VertexSlot{});
+        SplitStamp = 1;
+    }
+}
+
+static void AddToPool(const WalkedLine& walked) {
+    auto entry = uint32_t(SplitPool.size());
+    SplitPool.push_back(PoolEntry{walked, NoEntry, false});
+    VertexSlot& slot = SlotOf(walked.start);
+    if (slot.firstEntry == NoEntry) {
+        slot.firstEntry = entry;
+    } else {
+        SplitPool[slot.lastEntry].nextFromStart = entry;
+    }
+    slot.lastEntry = entry;
+}
+
+// Adds a line to the chain.
+static void AddToChain(const WalkedLine& walked) {
+    VertexSlot& start = SlotOf(walked.start);
+    if (start.chainStamp != ChainStamp) {
+        start.chainStamp = ChainStamp;
+        start.chainPlace = uint32_t(SplitChain.size());
+    }
+    SplitChain.push_back(walked);
+}
+
+// Adds a line that continues the chain; true when its end closes the chain,
+// at the first chain place starting where it ends (closesOn).
+static bool ExtendChain(const WalkedLine& walked, std::size_t& closesOn) {
+    AddToChain(walked);
+    VertexSlot& end = SlotOf(walked.end);
+    if (end.chainStamp != ChainStamp) {
+        return false;
+    }
+    closesOn = end.chainPlace;
+    return true;
+}
+
+static void ClearChain() {
+    SplitChain.clear();
+    ChainStamp = ChainStamp == 0xFFFFFFFF ? 1 : ChainStamp + 1; // 0 marks a fresh slot
+}
+
+// Walks chains from the first line left, following stored directions and
+// at a fork the sharpest counter-clockwise turn, the first such line in pool
+// order among equals; a chain whose end meets one of its starts closes a
+// loop from there, its lead-in going back to the pool.
 static bool SplitLines(bool bySector, const Sector* sector, std::span<LineDef* const> lines,
                        LoopSet& loops) {
     loops.lines.clear();
     loops.ends.clear();
-    std::vector<WalkedLine>& pool = SplitPool;
+    std::vector<PoolEntry>& pool = SplitPool;
     std::vector<WalkedLine>& chain = SplitChain;
     pool.clear();
-    chain.clear();
+    StartSplitTable(lines.size());
+    ClearChain();
     for (LineDef* line : lines) {
-        pool.push_back(Walked(bySector, sector, line));
+        AddToPool(Walked(bySector, sector, line));
     }
+    std::size_t left = lines.size();
+    std::size_t front = 0; // no entry before it is left
     bool deadEnd = false;
-    while (!pool.empty()) {
+    while (left > 0) {
         if (chain.empty()) {
-            chain.push_back(pool.front());
-            pool.erase(pool.begin());
+            while (pool[front].taken) {
+                front++;
+            }
+            pool[front].taken = true;
+            left--;
+            AddToChain(pool[front].walked);
             continue;
         }
-        const Vertex* reached = chain.back().end;
-        std::size_t candidate = pool.size();
-        for (std::size_t i = 0; i < pool.size(); i++) {
-            if (pool[i].start != reached) {
+        VertexSlot& reached = SlotOf(chain.back().end);
+        while (reached.firstEntry != NoEntry && pool[reached.firstEntry].taken) {
+            reached.firstEntry = pool[reached.firstEntry].nextFromStart;
+        }
+        uint32_t candidate = NoEntry;
+        for (uint32_t k = reached.firstEntry; k != NoEntry; k = pool[k].nextFromStart) {
+            if (pool[k].taken) {
                 continue;
             }
-            // At a fork the sharpest counter-clockwise turn wins (stored directions).
-            if (candidate == pool.size() || TurnSign(pool[candidate].line, pool[i].line)) {
-                candidate = i;
+            if (candidate == NoEntry ||
+                TurnSign(pool[candidate].walked.line, pool[k].walked.line)) {
+                candidate = k;
             }
         }
-        if (candidate == pool.size()) {
+        if (candidate == NoEntry) {
             deadEnd = true;
             AppendLoop(loops, chain, 0);
-            chain.clear();
+            ClearChain();
             continue;
         }
-        WalkedLine next = pool[candidate];
-        pool.erase(pool.begin() + std::ptrdiff_t(candidate));
-        chain.push_back(next);
-        std::size_t closesOn = chain.size();
-        for (std::size_t i = 0; i < chain.size(); i++) {
-            if (next.end == chain[i].start) {
-                closesOn = i;
-                break;
-            }
-        }
-        if (closesOn == chain.size()) {
+        pool[candidate].taken = true;
+        left--;
+        std::size_t closesOn = 0;
+        if (!ExtendChain(pool[candidate].walked, closesOn)) {
             continue;
         }
         // The lead-in before the closing line goes back to the pool.
         for (std::size_t i = 0; i < closesOn; i++) {
-            pool.push_back(chain[i]);
+            AddToPool(chain[i]);
+            left++;
         }
         AppendLoop(loops, chain, closesOn);
-        chain.clear();
+        ClearChain();
     }
     if (!chain.empty()) {
         AppendLoop(loops, chain, 0);

@@ -583,7 +583,15 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             return;
         }
         double near = std::min(along(e.x1, e.y1), along(e.x2, e.y2));
-        double far = std::max(along(e.x1, e.y1), along(e.x2, e.y2)) / length;
+        // Only the part of the wall within the band can meet a ray: it runs
+        // from where the wall enters the band to where it leaves it.
+        double enter = (a > 0 ? a - reach : a + reach) / (a - b);
+        double leave = (a > 0 ? a + reach : a - reach) / (a - b);
+        double along1 = along(e.x1, e.y1);
+        double along2 = along(e.x2, e.y2);
+        double far =
+            std::max(along1 + enter * (along2 - along1), along1 + leave * (along2 - along1)) /
+            length;
         double bound = std::sqrt(far * far + double((RayBand - 1) * (RayBand - 1))) + 2;
         bool onMap = std::max({std::abs(e.x1), std::abs(e.y1), std::abs(e.x2), std::abs(e.y2)}) <
                      int(IntersectionLimit) - 10;
@@ -653,6 +661,12 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     // The lines in list order; every mark is cleared on the way.
     int lastStrip = strips.strips;
     bool inBand = true;
+    // The ray as it stands, for the test that a line lies wholly behind its
+    // start or beyond its end: then it cannot meet the ray (exact in 64 bits).
+    int64_t rayX = ray.x - ray.mx;
+    int64_t rayY = ray.y - ray.my;
+    int64_t rayLength = rayX * rayX + rayY * rayY; // squared
+    auto alongRay = [&](int x, int y) { return (x - ray.mx) * rayX + (y - ray.my) * rayY; };
     for (size_t w = lowWord; w <= highWord && w < words; w++) {
         uint64_t bits = MetLines[w];
         MetLines[w] = 0;
@@ -665,6 +679,11 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 continue;
             }
             const GridLine& e = cells.byNumber[number];
+            int64_t along1 = alongRay(e.x1, e.y1);
+            int64_t along2 = alongRay(e.x2, e.y2);
+            if ((along1 < 0 && along2 < 0) || (along1 > rayLength && along2 > rayLength)) {
+                continue;
+            }
             int sideA = CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x1, e.y1);
             if (sideA != 0 && sideA == CrossSign(ray.mx, ray.my, ray.x, ray.y, e.x2, e.y2)) {
                 continue; // wholly on one side of the ray as it stands
@@ -674,6 +693,9 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
             if (ray.best != met) {
                 inBand = WithinRayBand(ray.mx, ray.my, fx, fy, ray.x, ray.y);
                 lastStrip = strips.StripReaching(std::sqrt(double(ray.distance)) + 1);
+                rayX = ray.x - ray.mx;
+                rayY = ray.y - ray.my;
+                rayLength = rayX * rayX + rayY * rayY;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "tests/drivers/seeded_numbers.h"
 #include "tests/level/test_level.h"
 
 namespace {
@@ -280,6 +281,127 @@ TEST_F(LineLoopsTest, LoopInsideLoop) {
     InitPtrList(none);
     EXPECT_TRUE(LoopInsideLoop(none, outerLines, box));
     ClearPtrList(outerLines);
+}
+
+// The split as first written, a scan of every line left for each step: what
+// the split must still give on any jumble.
+struct PlainSplit {
+    std::vector<std::vector<LineDef*>> loops;
+    bool noDeadEnd = true;
+};
+
+static PlainSplit SplitByScan(const Sector* sector, const std::vector<LineDef*>& lines) {
+    struct Walked {
+        LineDef* line;
+        const Vertex* start;
+        const Vertex* end;
+    };
+    std::vector<Walked> pool;
+    for (LineDef* line : lines) {
+        Vertex* start = line->startVertex;
+        Vertex* end = line->endVertex;
+        if (sector != nullptr) {
+            OrientLineToSector(sector, line, start, end);
+        }
+        pool.push_back(Walked{line, start, end});
+    }
+    PlainSplit split;
+    std::vector<Walked> chain;
+    auto append = [&](std::size_t first) {
+        std::vector<LineDef*> loop;
+        for (std::size_t i = first; i < chain.size(); i++) {
+            loop.push_back(chain[i].line);
+        }
+        split.loops.push_back(loop);
+    };
+    while (!pool.empty()) {
+        if (chain.empty()) {
+            chain.push_back(pool.front());
+            pool.erase(pool.begin());
+            continue;
+        }
+        std::size_t candidate = pool.size();
+        for (std::size_t i = 0; i < pool.size(); i++) {
+            if (pool[i].start == chain.back().end &&
+                (candidate == pool.size() || TurnSign(pool[candidate].line, pool[i].line))) {
+                candidate = i;
+            }
+        }
+        if (candidate == pool.size()) {
+            split.noDeadEnd = false;
+            append(0);
+            chain.clear();
+            continue;
+        }
+        Walked next = pool[candidate];
+        pool.erase(pool.begin() + std::ptrdiff_t(candidate));
+        chain.push_back(next);
+        std::size_t closesOn = chain.size();
+        for (std::size_t i = 0; i < chain.size() && closesOn == chain.size(); i++) {
+            if (next.end == chain[i].start) {
+                closesOn = i;
+            }
+        }
+        if (closesOn < chain.size()) {
+            pool.insert(pool.end(), chain.begin(), chain.begin() + std::ptrdiff_t(closesOn));
+            append(closesOn);
+            chain.clear();
+        }
+    }
+    if (!chain.empty()) {
+        append(0);
+    }
+    return split;
+}
+
+// Jumbles of lines between the points of a small grid, so that forks,
+// lead-ins, dead ends, lines back and forth, lines from a point to itself
+// and lines met again after going back to the pool all come up; both forms
+// of the split, and the loop set, against the scan.
+TEST_F(LineLoopsTest, SplitsOfJumblesMatchTheScanOfEveryLineLeft) {
+    Sector* sector = CreateSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0);
+    SideDef* inSector = CreateSideDef(0, 0, "-", "-", "-", sector);
+    Sector* other = CreateSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0);
+    SideDef* elsewhere = CreateSideDef(0, 0, "-", "-", "-", other);
+    SeededNumbers random(2027);
+    LoopSet set;
+    for (int jumble = 0; jumble < 300; jumble++) {
+        int side = 2 + random(5);
+        int count = 1 + random(jumble < 200 ? 14 : 120);
+        std::vector<LineDef*> lines;
+        for (int i = 0; i < count; i++) {
+            Vertex* a = At(int16_t(64 * random(side)), int16_t(64 * random(side)));
+            Vertex* b =
+                random(12) == 0 ? a : At(int16_t(64 * random(side)), int16_t(64 * random(side)));
+            SideDef* right = random(3) == 0 ? elsewhere : inSector;
+            lines.push_back(CreateLineDef(a, b, 1, 1, 0, right, nullptr));
+        }
+        for (const Sector* bySector :
+             {static_cast<const Sector*>(nullptr), static_cast<const Sector*>(sector)}) {
+            PlainSplit want = SplitByScan(bySector, lines);
+            PtrList given = ListOf(lines);
+            PtrList loops;
+            bool noDeadEnd = bySector == nullptr ? SplitIntoLoops(given, loops)
+                                                 : SplitIntoLoopsOfSector(bySector, given, loops);
+            EXPECT_EQ(noDeadEnd, want.noDeadEnd) << "jumble " << jumble;
+            std::vector<std::vector<LineDef*>> got;
+            for (PtrListNode* node = loops.head; node != nullptr; node = node->next) {
+                got.push_back(LinesOf(static_cast<PtrList*>(node->item)));
+            }
+            EXPECT_EQ(got, want.loops) << "jumble " << jumble << (bySector ? " by sector" : "");
+            DisposeLoops(loops);
+            ClearPtrList(given);
+            if (bySector != nullptr) {
+                EXPECT_EQ(SplitIntoLoopSetOfSector(bySector, lines, set), want.noDeadEnd);
+                std::vector<std::vector<LineDef*>> fromSet;
+                for (std::size_t k = 0; k < set.ends.size(); k++) {
+                    std::span<LineDef* const> loop = LoopOfSet(set, k);
+                    fromSet.emplace_back(loop.begin(), loop.end());
+                }
+                EXPECT_EQ(fromSet, want.loops) << "jumble " << jumble << " as a loop set";
+            }
+        }
+    }
 }
 
 } // namespace

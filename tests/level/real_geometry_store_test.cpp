@@ -157,11 +157,14 @@ TEST_F(RayTest, AShortenedRayBendsOntoTheLinesAfterIt) {
 // the same line at the same point through the grid as along the list. In the
 // second jumble the slanted lines are long, so that most rays pass walls
 // crossing their whole band, beyond which only lower-numbered lines are
-// gathered, with bent rays among them.
+// gathered, with bent rays among them. In the third the long lines run
+// nearly along the rays of the short slanted ones, so that a wall crosses
+// the band over several cells and lines cross the ray before it leaves it.
 struct Jumble {
     uint32_t seed;
     int lines;
     int slantedReach; // the longest slanted line's extent along each axis
+    bool shallow;     // short lines along (2, 1), long ones nearly along (-1, 2)
 };
 
 class JumbleRayTest : public RayTest, public ::testing::WithParamInterface<Jumble> {};
@@ -174,6 +177,14 @@ TEST_P(JumbleRayTest, TheGridMeetsWhatTheListWalkMeets) {
         int16_t y1 = int16_t(next(40) * 64 - 1280);
         int16_t x2 = x1;
         int16_t y2 = y1;
+        if (GetParam().shallow) {
+            int run = k % 3 == 2 ? 150 + next(reach) : 8 + next(32);
+            int twist = k % 3 == 2 ? next(121) - 60 : 0;
+            x2 = int16_t(k % 3 == 2 ? x1 - run + twist : x1 + 2 * run);
+            y2 = int16_t(k % 3 == 2 ? y1 + 2 * run : y1 + run);
+            Line(x1, y1, x2, y2);
+            continue;
+        }
         switch (k % 3) {
         case 0:
             x2 = int16_t(x1 + (next(6) + 1) * 64);
@@ -223,8 +234,13 @@ TEST_P(JumbleRayTest, TheGridMeetsWhatTheListWalkMeets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumbles, JumbleRayTest,
-                         ::testing::Values(Jumble{12345, 600, 350}, Jumble{777, 900, 1500}),
+                         ::testing::Values(Jumble{12345, 600, 350, false},
+                                           Jumble{777, 900, 1500, false},
+                                           Jumble{4242, 900, 500, true}),
                          [](const ::testing::TestParamInfo<Jumble>& info) {
+                             if (info.param.shallow) {
+                                 return "ShallowWalls";
+                             }
                              return info.param.slantedReach > 1000 ? "LongWalls" : "ShortLines";
                          });
 
