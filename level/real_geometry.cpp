@@ -570,7 +570,12 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     double dy = fy - ray.my;
     double length = std::sqrt(dx * dx + dy * dy);
     double reach = RayBand * length;
-    auto beside = [&](int x, int y) { return dx * (y - ray.my) - dy * (x - ray.mx); };
+    // The same in whole numbers for the test of every line gathered: for a
+    // whole number a, a > reach just when a > floor(reach).
+    const int64_t rayDx = fx - ray.mx;
+    const int64_t rayDy = fy - ray.my;
+    const auto reachFloor = int64_t(std::floor(reach));
+    auto besideExactly = [&](int x, int y) { return rayDx * (y - ray.my) - rayDy * (x - ray.mx); };
     auto along = [&](int x, int y) { return dx * (x - ray.mx) + dy * (y - ray.my); };
     // By strip: the lowest number of the walls met so far that hold from
     // that strip on.
@@ -640,10 +645,11 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 if (number >= below) {
                     break; // and every later line of the cell
                 }
-                double a = beside(e.x1, e.y1);
-                double b = beside(e.x2, e.y2);
+                int64_t a = besideExactly(e.x1, e.y1);
+                int64_t b = besideExactly(e.x2, e.y2);
                 // Without branches: which way this goes is a toss-up.
-                bool apart = ((a > reach) & (b > reach)) | ((a < -reach) & (b < -reach));
+                bool apart =
+                    ((a > reachFloor) & (b > reachFloor)) | ((a < -reachFloor) & (b < -reachFloor));
                 if (apart) {
                     continue;
                 }
@@ -654,7 +660,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
                 MetLines[number / 64] |= uint64_t(1) << (number % 64);
                 lowWord = std::min(lowWord, number / 64);
                 highWord = std::max(highWord, number / 64);
-                noteWall(e, a, b, j);
+                noteWall(e, double(a), double(b), j);
             }
         }
     }
