@@ -61,16 +61,26 @@ int LineGridRow(double y) {
     return GridCellAlong(y, GridOriginY, GridRows);
 }
 
-// Calls visit(cell) for every cell the box of the line from (x1, y1) to
-// (x2, y2) touches.
-template <typename Visit> static void ForCellsOfLine(const GridLine& e, Visit visit) {
-    int c1 = LineGridColumn(std::min(e.x1, e.x2));
-    int c2 = LineGridColumn(std::max(e.x1, e.x2));
-    int r1 = LineGridRow(std::min(e.y1, e.y2));
-    int r2 = LineGridRow(std::max(e.y1, e.y2));
-    for (int r = r1; r <= r2; r++) {
-        for (int c = c1; c <= c2; c++) {
-            visit(size_t(r) * size_t(GridColumns) + size_t(c));
+// The columns and rows of cells a line's box touches.
+struct CellSpan {
+    uint16_t column1;
+    uint16_t column2;
+    uint16_t row1;
+    uint16_t row2;
+};
+
+static CellSpan CellsOfLine(const GridLine& e) {
+    return CellSpan{uint16_t(LineGridColumn(std::min(e.x1, e.x2))),
+                    uint16_t(LineGridColumn(std::max(e.x1, e.x2))),
+                    uint16_t(LineGridRow(std::min(e.y1, e.y2))),
+                    uint16_t(LineGridRow(std::max(e.y1, e.y2)))};
+}
+
+// Calls visit(cell) for every cell of the span.
+template <typename Visit> static void ForCellsOfSpan(const CellSpan& span, Visit visit) {
+    for (size_t r = span.row1; r <= span.row2; r++) {
+        for (size_t c = span.column1; c <= span.column2; c++) {
+            visit(r * size_t(GridColumns) + c);
         }
     }
 }
@@ -118,8 +128,12 @@ void BuildLineGrid() {
     GridRows = int(height / side) + 1;
     size_t cells = size_t(GridColumns) * size_t(GridRows);
     CellStart.assign(cells + 1, 0);
+    // By line number, the cells each line is listed in, worked out once for
+    // both passes.
+    std::vector<CellSpan> spanOfLine(count + 1);
     for (size_t number = 1; number <= count; number++) {
-        ForCellsOfLine(EntriesByNumber[number], [](size_t cell) { CellStart[cell + 1]++; });
+        spanOfLine[number] = CellsOfLine(EntriesByNumber[number]);
+        ForCellsOfSpan(spanOfLine[number], [](size_t cell) { CellStart[cell + 1]++; });
     }
     for (size_t k = 0; k < cells; k++) {
         CellStart[k + 1] += CellStart[k];
@@ -128,7 +142,7 @@ void BuildLineGrid() {
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
     for (size_t number = 1; number <= count; number++) {
         const GridLine& entry = EntriesByNumber[number];
-        ForCellsOfLine(entry, [&](size_t cell) { CellEntries[fill[cell]++] = entry; });
+        ForCellsOfSpan(spanOfLine[number], [&](size_t cell) { CellEntries[fill[cell]++] = entry; });
     }
     CellLowest.assign(cells, NoGridLine);
     for (size_t k = 0; k < cells; k++) {
