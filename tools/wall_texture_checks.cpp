@@ -1,8 +1,8 @@
 #include "tools/wall_texture_checks.h"
 #include "editor/edit_modes.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,10 +18,10 @@
 // The six wall parts of a line that the steps look at.
 enum WallPart { RightUpper, RightLower, RightMiddle, LeftUpper, LeftLower, LeftMiddle };
 
-// The name up to its first NUL is "-" (TrimNameAtNul without the copy).
+// The name up to its first NUL is "-" (TrimNameAtNul without the copy or
+// the search).
 static bool IsNoTexture(const std::string& name) {
-    std::string_view trimmed(name);
-    return trimmed.substr(0, trimmed.find('\0')) == "-";
+    return !name.empty() && name[0] == '-' && (name.size() == 1 || name[1] == '\0');
 }
 
 static bool IsSkyFlat(const std::string& flat) {
@@ -51,7 +51,14 @@ bool LowerTileCheckApplies(const LineDef* line) {
 // of eight characters (all that a level and the table normally hold) are
 // kept by their bytes as one number, which hashes without a walk of the
 // text; other names by their text.
-static std::unordered_map<uint64_t, int> TextureIndexMemo;
+// The eight-character names sit in an open table by their key (index 0 an
+// empty slot: the table's entries start at 1), so a look-up is a multiply
+// and a compare or two.
+struct MemoSlot {
+    uint64_t key;
+    int index;
+};
+static std::vector<MemoSlot> TextureIndexMemo; // a power of two long, at most half full
 static std::unordered_map<std::string, int> OddTextureIndexMemo;
 static bool TextureIndexMemoOn = false;
 
@@ -61,13 +68,30 @@ static uint64_t NameKey(const std::string& name) {
     return key;
 }
 
+// The slot holding the key, or the empty one where it would go.
+static MemoSlot& MemoSlotOf(uint64_t key) {
+    size_t mask = TextureIndexMemo.size() - 1;
+    size_t k = size_t((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (TextureIndexMemo[k].index != 0 && TextureIndexMemo[k].key != key) {
+        k = (k + 1) & mask;
+    }
+    return TextureIndexMemo[k];
+}
+
 void StartTextureIndexMemo() {
-    TextureIndexMemo.clear();
+    size_t slots = 16;
+    while (slots < 2 * size_t(std::max(TextureCount, 0))) {
+        slots *= 2;
+    }
+    TextureIndexMemo.assign(slots, MemoSlot{0, 0});
     OddTextureIndexMemo.clear();
     for (int i = 1; i <= TextureCount; i++) {
         const std::string& name = TextureTable[i].name;
         if (name.size() == 8) {
-            TextureIndexMemo.emplace(NameKey(name), i);
+            MemoSlot& slot = MemoSlotOf(NameKey(name));
+            if (slot.index == 0) { // the first entry of a name holds
+                slot = MemoSlot{NameKey(name), i};
+            }
         } else {
             OddTextureIndexMemo.emplace(name, i);
         }
@@ -87,8 +111,7 @@ static int TextureIndex(const std::string& name) {
         return WallTextureIndex(name);
     }
     if (name.size() == 8) {
-        auto found = TextureIndexMemo.find(NameKey(name));
-        return found != TextureIndexMemo.end() ? found->second : 0;
+        return MemoSlotOf(NameKey(name)).index;
     }
     auto found = OddTextureIndexMemo.find(name);
     return found != OddTextureIndexMemo.end() ? found->second : 0;

@@ -7,6 +7,7 @@
 #include "editor/edit_modes.h"
 #include "editor/map_drawing.h"
 #include "program/main_loop.h"
+#include "tools/wall_texture_checks.h"
 
 namespace {
 
@@ -383,6 +384,45 @@ TEST_F(LevelCheckerTest, WindowTexturesOnSolidWalls) {
     EXPECT_EQ(Seen[0].question.fixLabel, "New Textures");
     EXPECT_EQ(LineNumbers(Seen[0].selection), std::vector<int>{2});
     EXPECT_EQ(r.room.walls[1]->rightSide->middleTexture, DefaultWall);
+}
+
+// While the checker runs, names are looked up in a table of the texture
+// list made at its start: every name of the list, a name listed twice with
+// the window mark on one entry only, names shorter than eight characters,
+// "-" and unknown names are windows and solid middles as without it.
+TEST_F(LevelCheckerTest, TheCheckersTextureLookupsMatchTheListsOwn) {
+    if (!started_) {
+        return;
+    }
+    int window = MarkedTexture(true, 0);
+    ASSERT_GT(window, 0);
+    ASSERT_LT(TextureCount + 3, TextureCapacity);
+    const int kept = TextureCount;
+    TextureTable[kept + 1] = TextureTable[window];
+    TextureTable[kept + 1].isWindow = 0; // the first entry of the name holds
+    TextureTable[kept + 2] = TextureTable[window];
+    TextureTable[kept + 2].name = "SHORT";
+    TextureTable[kept + 2].isWindow = 1;
+    TextureCount = kept + 2;
+    std::vector<std::string> names = {
+        "-", TestName8("-"), "SHORT", "SHORT\0", TestName8("NOSUCHTX"), "", std::string(8, '\0')};
+    for (int k = 1; k <= TextureCount; k++) {
+        names.push_back(TextureTable[k].name);
+    }
+    std::vector<std::pair<bool, bool>> without;
+    for (const std::string& name : names) {
+        without.emplace_back(IsWindowTexture(name), IsSolidMiddle(name));
+    }
+    StartTextureIndexMemo();
+    for (size_t k = 0; k < names.size(); k++) {
+        EXPECT_EQ(IsWindowTexture(names[k]), without[k].first) << names[k];
+        EXPECT_EQ(IsSolidMiddle(names[k]), without[k].second) << names[k];
+    }
+    StopTextureIndexMemo();
+    TextureCount = kept;
+    EXPECT_TRUE(IsWindowTexture(TextureTable[window].name));
+    EXPECT_FALSE(IsSolidMiddle("-"));
+    EXPECT_TRUE(IsSolidMiddle(TestName8("NOSUCHTX")));
 }
 
 TEST_F(LevelCheckerTest, TexturesTooShortToTile) {
