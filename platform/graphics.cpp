@@ -541,6 +541,51 @@ void GraphLine(int x1, int y1, int x2, int y2) {
     EndDrawing();
 }
 
+// A 16-bit pattern turned left by `count` (0-15) bits.
+static uint16_t TurnPattern(uint16_t pattern, int count) {
+    return static_cast<uint16_t>((pattern << count) | (pattern >> ((16 - count) & 15)));
+}
+
+// The pattern with its bits in the opposite order.
+static uint16_t MirrorPattern(uint16_t pattern) {
+    uint16_t mirrored = 0;
+    for (int bit = 0; bit < 16; bit++) {
+        mirrored = static_cast<uint16_t>(mirrored | (((pattern >> bit) & 1) << (15 - bit)));
+    }
+    return mirrored;
+}
+
+// A thin line along row y of the screen from x1 to x2 (either way), inside
+// the clip rectangle, in copy mode: as the walk draws it, but one write a
+// plane for each byte it covers rather than one a pixel. Pixel k from x1 takes
+// pattern bit 15 - k mod 16, so the pattern turned to a byte's first pixel
+// gives the byte's mask in its high half (mirrored for a line drawn leftward).
+static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirrored,
+                          const uint8_t fill[4]) {
+    int left = std::min(x1, x2);
+    int right = std::max(x1, x2);
+    int first = left >> 3;
+    int last = right >> 3;
+    int at = y * GraphPlaneBytes;
+    for (int column = first; column <= last; column++) {
+        uint8_t mask = 0xFF;
+        if (column == first) {
+            mask = static_cast<uint8_t>(mask & (0xFF >> (left & 7)));
+        }
+        if (column == last) {
+            mask = static_cast<uint8_t>(mask & (0xFF << (7 - (right & 7))));
+        }
+        int start = column * 8;
+        uint16_t turned = x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
+                                   : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
+        mask = static_cast<uint8_t>(mask & (turned >> 8));
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t& screen = GraphPlanes[plane][at + column];
+            screen = static_cast<uint8_t>((screen & ~mask) | (fill[plane] & mask));
+        }
+    }
+}
+
 // The batch's thin lines in the XOR or copy mode: each its own drawing, as
 // GraphLine draws it; one whose ends lie inside the clip rectangle is walked
 // here at once, any other by the general path.
@@ -548,7 +593,10 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
     const int64_t left = Viewport.x1;
     const int64_t top = Viewport.y1;
     const uint16_t pattern = LinePattern;
+    const uint16_t mirrored = MirrorPattern(pattern);
     const int colour = DrawColour;
+    uint8_t fill[4];
+    std::memcpy(fill, PlaneFills[colour], 4);
     for (int i = 0; i < count; i++) {
         const GraphSegment* line = &lines[i];
         if constexpr (XorMode) {
@@ -561,6 +609,10 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
         if (sx1 < ClipX1 || sx1 > ClipX2 || sy1 < ClipY1 || sy1 > ClipY2 || sx2 < ClipX1 ||
             sx2 > ClipX2 || sy2 < ClipY1 || sy2 > ClipY2) {
             DrawStyledLine(line->x1, line->y1, line->x2, line->y2);
+            continue;
+        }
+        if (!XorMode && sy1 == sy2) {
+            DrawInsideRow(int(sx1), int(sx2), int(sy1), pattern, mirrored, fill);
             continue;
         }
         WalkLine<XorMode, false, false>(InsideWalk(int(sx1), int(sy1), int(sx2), int(sy2)), pattern,

@@ -430,6 +430,60 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
     }
 }
 
+TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
+    // Batches drawn as the kernel draws them and through the general path
+    // only, on striped pixels: rows of every length up to 40 pixels from every
+    // bit phase, both ways; short slanted and upright lines, all in viewport
+    // coordinates (the viewport is 100,80-420,300); rows and ends on, inside
+    // and one pixel off each clip edge.
+    std::vector<GraphSegment> lines;
+    for (int phase = 0; phase < 16; phase++) {
+        for (int length = 0; length <= 40; length++) {
+            int x = 40 + phase;
+            int y = 10 + (length % 20) * 9 + phase / 8;
+            lines.push_back({x, y, x + length, y});
+            lines.push_back({x + 100 + length, y + 4, x + 100, y + 4});
+        }
+    }
+    const GraphSegment edges[] = {
+        {0, 0, 320, 0},       {320, 220, 0, 220},   {0, 100, 7, 100},     {313, 100, 320, 100},
+        {-1, 50, 10, 50},     {310, 60, 321, 60},   {5, -1, 30, -1},      {5, 221, 30, 221},
+        {200, 100, 204, 103}, {204, 103, 200, 100}, {202, 101, 202, 106}, {202, 106, 202, 101},
+        {10, 30, 22, 33},     {22, 40, 10, 37},     {0, 0, 320, 220},     {-3000, 70, 3000, 70},
+        {160, 150, 160, 150},
+    };
+    lines.insert(lines.end(), std::begin(edges), std::end(edges));
+    const int count = int(lines.size());
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto draw = [&](bool generalOnly) {
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        SetGraphGeneralPathsOnly(generalOnly);
+        GraphLines(lines.data(), count);
+        SetGraphGeneralPathsOnly(false);
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    SetGraphViewport(100, 80, 420, 300, true);
+    for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
+        for (int width : {NormalWidth, ThickWidth}) {
+            for (int mode : {CopyWrite, XorWrite}) {
+                for (int colour : {0, 6, 15}) {
+                    SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
+                    SetGraphWriteMode(mode);
+                    SetGraphColour(colour);
+                    std::vector<uint8_t> general = draw(true);
+                    // XOR with colour 0 changes nothing; anything else draws.
+                    ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
+                    ASSERT_TRUE(draw(false) == general)
+                        << "pattern " << pattern << " width " << width << " mode " << mode
+                        << " colour " << colour;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
     // Bars of every width up to a few bytes, at every bit phase, inside,
     // touching and crossing the clip rectangle's edges and the screen's last
