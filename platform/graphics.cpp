@@ -1003,12 +1003,17 @@ template <int PutMode> static void PutScreenByte(uint8_t& screen, uint8_t value,
 }
 
 // The rows of `image` (rowBytes a plane row) with its left edge at screen
-// column byte firstColumn plus shift pixels; masks[j] holds the bits of image
-// byte j inside the clip columns.
+// column byte firstColumn plus shift pixels, screen columns firstColumn +
+// jFirst ... firstColumn + jLast; columnMasks[j] holds the bits of screen
+// column firstColumn + j that lie inside the clip rectangle. A screen byte
+// takes the low bits of image byte j - 1 and the high bits of byte j, and
+// both parts go out in one write.
 template <int PutMode>
 static void PutImageRows(const uint8_t* image, int rowBytes, int height, int top, int firstColumn,
-                         int shift, const std::vector<uint8_t>& masks) {
+                         int shift, const std::vector<uint8_t>& columnMasks, int jFirst,
+                         int jLast) {
     const uint8_t* rows = image + 4;
+    const uint8_t* masks = columnMasks.data();
     for (int row = 0; row < height; row++) {
         int sy = top + row;
         if (sy < ClipY1 || sy > ClipY2) {
@@ -1016,26 +1021,26 @@ static void PutImageRows(const uint8_t* image, int rowBytes, int height, int top
         }
         const uint8_t* planeRow = rows + static_cast<size_t>(row) * rowBytes * 4;
         for (int plane = 3; plane >= 0; plane--, planeRow += rowBytes) {
-            // Column bytes off the screen are never reached: their masks are 0.
-            uint8_t* screenRow = GraphPlanes[plane] + sy * GraphPlaneBytes;
-            for (int j = 0; j < rowBytes; j++) {
-                uint8_t mask = masks[j];
-                if (mask == 0) {
-                    continue;
-                }
-                uint8_t value = planeRow[j];
-                uint8_t highMask = static_cast<uint8_t>(mask >> shift);
-                if (highMask != 0) {
-                    PutScreenByte<PutMode>(screenRow[firstColumn + j],
-                                           static_cast<uint8_t>(value >> shift), highMask);
-                }
-                if (shift != 0) {
-                    uint8_t lowMask = static_cast<uint8_t>(mask << (8 - shift));
-                    if (lowMask != 0) {
-                        PutScreenByte<PutMode>(screenRow[firstColumn + j + 1],
-                                               static_cast<uint8_t>(value << (8 - shift)), lowMask);
-                    }
-                }
+            uint8_t* screenRow = GraphPlanes[plane] + sy * GraphPlaneBytes + firstColumn;
+            auto value = [planeRow, rowBytes, shift](int j) {
+                int high = j < rowBytes ? planeRow[j] >> shift : 0;
+                int low = j > 0 ? planeRow[j - 1] << (8 - shift) : 0;
+                return static_cast<uint8_t>(high | low);
+            };
+            // The middle columns read both image bytes; the two ends go
+            // through the checks.
+            int middleFirst = std::max(jFirst, 1);
+            int middleLast = std::min(jLast, rowBytes - 1);
+            for (int j = jFirst; j < middleFirst && j <= jLast; j++) {
+                PutScreenByte<PutMode>(screenRow[j], value(j), masks[j]);
+            }
+            for (int j = middleFirst; j <= middleLast; j++) {
+                uint8_t both =
+                    static_cast<uint8_t>((planeRow[j] >> shift) | (planeRow[j - 1] << (8 - shift)));
+                PutScreenByte<PutMode>(screenRow[j], both, masks[j]);
+            }
+            for (int j = std::max(middleLast + 1, middleFirst); j <= jLast; j++) {
+                PutScreenByte<PutMode>(screenRow[j], value(j), masks[j]);
             }
         }
     }
@@ -1058,13 +1063,30 @@ void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
     }
     int firstColumn = static_cast<int>(FloorDiv(left, 8));
     int shift = left - firstColumn * 8;
+    // Per screen column from firstColumn on: the clip bits of the two image
+    // bytes it takes. Columns off the screen get none, so the clipped
+    // columns form one run, jFirst ... jLast.
+    std::vector<uint8_t> columnMasks(size_t(rowBytes) + 1, 0);
+    int jFirst = rowBytes + 1;
+    int jLast = -1;
+    for (int j = 0; j <= rowBytes; j++) {
+        int high = j < rowBytes ? masks[j] >> shift : 0;
+        int low = j > 0 ? masks[j - 1] << (8 - shift) : 0;
+        columnMasks[j] = static_cast<uint8_t>(high | low);
+        if (columnMasks[j] != 0) {
+            jFirst = std::min(jFirst, j);
+            jLast = j;
+        }
+    }
     using RowPutter =
-        void (*)(const uint8_t*, int, int, int, int, int, const std::vector<uint8_t>&);
+        void (*)(const uint8_t*, int, int, int, int, int, const std::vector<uint8_t>&, int, int);
     // By put mode, CopyPut ... NotPut.
     static const RowPutter Putters[] = {PutImageRows<CopyPut>, PutImageRows<XorPut>,
                                         PutImageRows<OrPut>, PutImageRows<AndPut>,
                                         PutImageRows<NotPut>};
     int mode = putMode >= CopyPut && putMode <= NotPut ? putMode : CopyPut;
-    Putters[mode](image, rowBytes, height, top, firstColumn, shift, masks);
+    if (jLast >= 0) {
+        Putters[mode](image, rowBytes, height, top, firstColumn, shift, columnMasks, jFirst, jLast);
+    }
     EndDrawing();
 }

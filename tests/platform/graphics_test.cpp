@@ -696,6 +696,58 @@ TEST_F(GraphicsTest, PutImageIsCutAtTheViewportAndOffScreenPixelsReadAsZero) {
     EXPECT_EQ(decoded[9 * 20 + 10], 0); // past the screen's right edge
 }
 
+TEST_F(GraphicsTest, PutImageMatchesPixelByPixelAtEveryPhaseAndClipEdge) {
+    // Images of several widths put at every bit phase in every mode, cut by
+    // viewport edges through their bytes and by the screen's edges, against
+    // each pixel worked out on its own; pixels outside the cut stay as they were.
+    struct Clip {
+        int x1, y1, x2, y2;
+    };
+    const Clip clips[] = {{0, 0, 639, 479}, {203, 40, 214, 60}, {200, 40, 207, 60}};
+    auto under = [](int x, int y) { return (x * 7 + y * 3) % 16; };
+    for (int width : {1, 3, 8, 9, 17, 30}) {
+        const int height = 3;
+        std::vector<uint8_t> pixels(size_t(width) * height);
+        for (size_t i = 0; i < pixels.size(); i++) {
+            pixels[i] = uint8_t((i * 5 + 3) % 16);
+        }
+        std::vector<uint8_t> image = EncodePlanarImage(pixels.data(), width, height);
+        for (const Clip& clip : clips) {
+            for (int left : {196, 197, 198, 199, 200, 201, 202, 203, 204, 205, -3, 630, 636}) {
+                for (int mode : {CopyPut, XorPut, OrPut, AndPut, NotPut}) {
+                    for (int y = 38; y < 46; y++) {
+                        for (int x = 0; x < GraphWidth; x++) {
+                            SetGraphPixel(x, y, under(x, y));
+                        }
+                    }
+                    SetGraphViewport(clip.x1, clip.y1, clip.x2, clip.y2, true);
+                    GraphPutImage(left - clip.x1, 41 - clip.y1, image.data(), mode);
+                    SetGraphViewport(0, 0, 639, 479, true);
+                    for (int y = 38; y < 46; y++) {
+                        for (int x = 0; x < GraphWidth; x++) {
+                            int expected = under(x, y);
+                            int ix = x - left;
+                            int iy = y - 41;
+                            if (ix >= 0 && ix < width && iy >= 0 && iy < height && x >= clip.x1 &&
+                                x <= clip.x2 && y >= clip.y1 && y <= clip.y2) {
+                                int source = pixels[size_t(iy) * width + ix];
+                                expected = mode == XorPut   ? expected ^ source
+                                           : mode == OrPut  ? expected | source
+                                           : mode == AndPut ? expected & source
+                                           : mode == NotPut ? source ^ 15
+                                                            : source;
+                            }
+                            ASSERT_EQ(GraphPixel(x, y), expected)
+                                << "width " << width << " left " << left << " clip " << clip.x1
+                                << " mode " << mode << " at " << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, StrokedTextFitsTheToolkitsBoxesAtSizesFourAndFive) {
     struct Case {
         int size;
