@@ -541,6 +541,51 @@ void GraphLine(int x1, int y1, int x2, int y2) {
     EndDrawing();
 }
 
+// A 16-bit pattern turned left by `count` (0-15) bits.
+static uint16_t TurnPattern(uint16_t pattern, int count) {
+    return static_cast<uint16_t>((pattern << count) | (pattern >> ((16 - count) & 15)));
+}
+
+// The pattern with its bits in the opposite order.
+static uint16_t MirrorPattern(uint16_t pattern) {
+    uint16_t mirrored = 0;
+    for (int bit = 0; bit < 16; bit++) {
+        mirrored = static_cast<uint16_t>(mirrored | (((pattern >> bit) & 1) << (15 - bit)));
+    }
+    return mirrored;
+}
+
+// A thin line along row y of the screen from x1 to x2 (either way), inside
+// the clip rectangle, in copy mode: as the walk draws it, but one write a
+// plane for each byte it covers rather than one a pixel. Pixel k from x1 takes
+// pattern bit 15 - k mod 16, so the pattern turned to a byte's first pixel
+// gives the byte's mask in its high half (mirrored for a line drawn leftward).
+static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirrored,
+                          const uint8_t fill[4]) {
+    int left = std::min(x1, x2);
+    int right = std::max(x1, x2);
+    int first = left >> 3;
+    int last = right >> 3;
+    int at = y * GraphPlaneBytes;
+    for (int column = first; column <= last; column++) {
+        uint8_t mask = 0xFF;
+        if (column == first) {
+            mask = static_cast<uint8_t>(mask & (0xFF >> (left & 7)));
+        }
+        if (column == last) {
+            mask = static_cast<uint8_t>(mask & (0xFF << (7 - (right & 7))));
+        }
+        int start = column * 8;
+        uint16_t turned = x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
+                                   : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
+        mask = static_cast<uint8_t>(mask & (turned >> 8));
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t& screen = GraphPlanes[plane][at + column];
+            screen = static_cast<uint8_t>((screen & ~mask) | (fill[plane] & mask));
+        }
+    }
+}
+
 // The batch's thin lines in the XOR or copy mode: each its own drawing, as
 // GraphLine draws it; one whose ends lie inside the clip rectangle is walked
 // here at once, any other by the general path.
@@ -548,7 +593,10 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
     const int64_t left = Viewport.x1;
     const int64_t top = Viewport.y1;
     const uint16_t pattern = LinePattern;
+    const uint16_t mirrored = MirrorPattern(pattern);
     const int colour = DrawColour;
+    uint8_t fill[4];
+    std::memcpy(fill, PlaneFills[colour], 4);
     for (int i = 0; i < count; i++) {
         const GraphSegment* line = &lines[i];
         if constexpr (XorMode) {
@@ -561,6 +609,10 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
         if (sx1 < ClipX1 || sx1 > ClipX2 || sy1 < ClipY1 || sy1 > ClipY2 || sx2 < ClipX1 ||
             sx2 > ClipX2 || sy2 < ClipY1 || sy2 > ClipY2) {
             DrawStyledLine(line->x1, line->y1, line->x2, line->y2);
+            continue;
+        }
+        if (!XorMode && sy1 == sy2) {
+            DrawInsideRow(int(sx1), int(sx2), int(sy1), pattern, mirrored, fill);
             continue;
         }
         WalkLine<XorMode, false, false>(InsideWalk(int(sx1), int(sy1), int(sx2), int(sy2)), pattern,
@@ -951,12 +1003,17 @@ template <int PutMode> static void PutScreenByte(uint8_t& screen, uint8_t value,
 }
 
 // The rows of `image` (rowBytes a plane row) with its left edge at screen
-// column byte firstColumn plus shift pixels; masks[j] holds the bits of image
-// byte j inside the clip columns.
+// column byte firstColumn plus shift pixels, screen columns firstColumn +
+// jFirst ... firstColumn + jLast; columnMasks[j] holds the bits of screen
+// column firstColumn + j that lie inside the clip rectangle. A screen byte
+// takes the low bits of image byte j - 1 and the high bits of byte j, and
+// both parts go out in one write.
 template <int PutMode>
 static void PutImageRows(const uint8_t* image, int rowBytes, int height, int top, int firstColumn,
-                         int shift, const std::vector<uint8_t>& masks) {
+                         int shift, const std::vector<uint8_t>& columnMasks, int jFirst,
+                         int jLast) {
     const uint8_t* rows = image + 4;
+    const uint8_t* masks = columnMasks.data();
     for (int row = 0; row < height; row++) {
         int sy = top + row;
         if (sy < ClipY1 || sy > ClipY2) {
@@ -964,26 +1021,26 @@ static void PutImageRows(const uint8_t* image, int rowBytes, int height, int top
         }
         const uint8_t* planeRow = rows + static_cast<size_t>(row) * rowBytes * 4;
         for (int plane = 3; plane >= 0; plane--, planeRow += rowBytes) {
-            // Column bytes off the screen are never reached: their masks are 0.
-            uint8_t* screenRow = GraphPlanes[plane] + sy * GraphPlaneBytes;
-            for (int j = 0; j < rowBytes; j++) {
-                uint8_t mask = masks[j];
-                if (mask == 0) {
-                    continue;
-                }
-                uint8_t value = planeRow[j];
-                uint8_t highMask = static_cast<uint8_t>(mask >> shift);
-                if (highMask != 0) {
-                    PutScreenByte<PutMode>(screenRow[firstColumn + j],
-                                           static_cast<uint8_t>(value >> shift), highMask);
-                }
-                if (shift != 0) {
-                    uint8_t lowMask = static_cast<uint8_t>(mask << (8 - shift));
-                    if (lowMask != 0) {
-                        PutScreenByte<PutMode>(screenRow[firstColumn + j + 1],
-                                               static_cast<uint8_t>(value << (8 - shift)), lowMask);
-                    }
-                }
+            uint8_t* screenRow = GraphPlanes[plane] + sy * GraphPlaneBytes + firstColumn;
+            auto value = [planeRow, rowBytes, shift](int j) {
+                int high = j < rowBytes ? planeRow[j] >> shift : 0;
+                int low = j > 0 ? planeRow[j - 1] << (8 - shift) : 0;
+                return static_cast<uint8_t>(high | low);
+            };
+            // The middle columns read both image bytes; the two ends go
+            // through the checks.
+            int middleFirst = std::max(jFirst, 1);
+            int middleLast = std::min(jLast, rowBytes - 1);
+            for (int j = jFirst; j < middleFirst && j <= jLast; j++) {
+                PutScreenByte<PutMode>(screenRow[j], value(j), masks[j]);
+            }
+            for (int j = middleFirst; j <= middleLast; j++) {
+                uint8_t both =
+                    static_cast<uint8_t>((planeRow[j] >> shift) | (planeRow[j - 1] << (8 - shift)));
+                PutScreenByte<PutMode>(screenRow[j], both, masks[j]);
+            }
+            for (int j = std::max(middleLast + 1, middleFirst); j <= jLast; j++) {
+                PutScreenByte<PutMode>(screenRow[j], value(j), masks[j]);
             }
         }
     }
@@ -1006,13 +1063,30 @@ void GraphPutImage(int x, int y, const uint8_t* image, int putMode) {
     }
     int firstColumn = static_cast<int>(FloorDiv(left, 8));
     int shift = left - firstColumn * 8;
+    // Per screen column from firstColumn on: the clip bits of the two image
+    // bytes it takes. Columns off the screen get none, so the clipped
+    // columns form one run, jFirst ... jLast.
+    std::vector<uint8_t> columnMasks(size_t(rowBytes) + 1, 0);
+    int jFirst = rowBytes + 1;
+    int jLast = -1;
+    for (int j = 0; j <= rowBytes; j++) {
+        int high = j < rowBytes ? masks[j] >> shift : 0;
+        int low = j > 0 ? masks[j - 1] << (8 - shift) : 0;
+        columnMasks[j] = static_cast<uint8_t>(high | low);
+        if (columnMasks[j] != 0) {
+            jFirst = std::min(jFirst, j);
+            jLast = j;
+        }
+    }
     using RowPutter =
-        void (*)(const uint8_t*, int, int, int, int, int, const std::vector<uint8_t>&);
+        void (*)(const uint8_t*, int, int, int, int, int, const std::vector<uint8_t>&, int, int);
     // By put mode, CopyPut ... NotPut.
     static const RowPutter Putters[] = {PutImageRows<CopyPut>, PutImageRows<XorPut>,
                                         PutImageRows<OrPut>, PutImageRows<AndPut>,
                                         PutImageRows<NotPut>};
     int mode = putMode >= CopyPut && putMode <= NotPut ? putMode : CopyPut;
-    Putters[mode](image, rowBytes, height, top, firstColumn, shift, masks);
+    if (jLast >= 0) {
+        Putters[mode](image, rowBytes, height, top, firstColumn, shift, columnMasks, jFirst, jLast);
+    }
     EndDrawing();
 }

@@ -430,6 +430,60 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
     }
 }
 
+TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
+    // Batches drawn as the kernel draws them and through the general path
+    // only, on striped pixels: rows of every length up to 40 pixels from every
+    // bit phase, both ways; short slanted and upright lines, all in viewport
+    // coordinates (the viewport is 100,80-420,300); rows and ends on, inside
+    // and one pixel off each clip edge.
+    std::vector<GraphSegment> lines;
+    for (int phase = 0; phase < 16; phase++) {
+        for (int length = 0; length <= 40; length++) {
+            int x = 40 + phase;
+            int y = 10 + (length % 20) * 9 + phase / 8;
+            lines.push_back({x, y, x + length, y});
+            lines.push_back({x + 100 + length, y + 4, x + 100, y + 4});
+        }
+    }
+    const GraphSegment edges[] = {
+        {0, 0, 320, 0},       {320, 220, 0, 220},   {0, 100, 7, 100},     {313, 100, 320, 100},
+        {-1, 50, 10, 50},     {310, 60, 321, 60},   {5, -1, 30, -1},      {5, 221, 30, 221},
+        {200, 100, 204, 103}, {204, 103, 200, 100}, {202, 101, 202, 106}, {202, 106, 202, 101},
+        {10, 30, 22, 33},     {22, 40, 10, 37},     {0, 0, 320, 220},     {-3000, 70, 3000, 70},
+        {160, 150, 160, 150},
+    };
+    lines.insert(lines.end(), std::begin(edges), std::end(edges));
+    const int count = int(lines.size());
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto draw = [&](bool generalOnly) {
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        SetGraphGeneralPathsOnly(generalOnly);
+        GraphLines(lines.data(), count);
+        SetGraphGeneralPathsOnly(false);
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    SetGraphViewport(100, 80, 420, 300, true);
+    for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
+        for (int width : {NormalWidth, ThickWidth}) {
+            for (int mode : {CopyWrite, XorWrite}) {
+                for (int colour : {0, 6, 15}) {
+                    SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
+                    SetGraphWriteMode(mode);
+                    SetGraphColour(colour);
+                    std::vector<uint8_t> general = draw(true);
+                    // XOR with colour 0 changes nothing; anything else draws.
+                    ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
+                    ASSERT_TRUE(draw(false) == general)
+                        << "pattern " << pattern << " width " << width << " mode " << mode
+                        << " colour " << colour;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
     // Bars of every width up to a few bytes, at every bit phase, inside,
     // touching and crossing the clip rectangle's edges and the screen's last
@@ -640,6 +694,58 @@ TEST_F(GraphicsTest, PutImageIsCutAtTheViewportAndOffScreenPixelsReadAsZero) {
     ASSERT_TRUE(DecodePlanarImage(read.data(), read.size(), decoded, w, h));
     EXPECT_EQ(decoded[9 * 20 + 9], 12); // screen pixel (639, 479)
     EXPECT_EQ(decoded[9 * 20 + 10], 0); // past the screen's right edge
+}
+
+TEST_F(GraphicsTest, PutImageMatchesPixelByPixelAtEveryPhaseAndClipEdge) {
+    // Images of several widths put at every bit phase in every mode, cut by
+    // viewport edges through their bytes and by the screen's edges, against
+    // each pixel worked out on its own; pixels outside the cut stay as they were.
+    struct Clip {
+        int x1, y1, x2, y2;
+    };
+    const Clip clips[] = {{0, 0, 639, 479}, {203, 40, 214, 60}, {200, 40, 207, 60}};
+    auto under = [](int x, int y) { return (x * 7 + y * 3) % 16; };
+    for (int width : {1, 3, 8, 9, 17, 30}) {
+        const int height = 3;
+        std::vector<uint8_t> pixels(size_t(width) * height);
+        for (size_t i = 0; i < pixels.size(); i++) {
+            pixels[i] = uint8_t((i * 5 + 3) % 16);
+        }
+        std::vector<uint8_t> image = EncodePlanarImage(pixels.data(), width, height);
+        for (const Clip& clip : clips) {
+            for (int left : {196, 197, 198, 199, 200, 201, 202, 203, 204, 205, -3, 630, 636}) {
+                for (int mode : {CopyPut, XorPut, OrPut, AndPut, NotPut}) {
+                    for (int y = 38; y < 46; y++) {
+                        for (int x = 0; x < GraphWidth; x++) {
+                            SetGraphPixel(x, y, under(x, y));
+                        }
+                    }
+                    SetGraphViewport(clip.x1, clip.y1, clip.x2, clip.y2, true);
+                    GraphPutImage(left - clip.x1, 41 - clip.y1, image.data(), mode);
+                    SetGraphViewport(0, 0, 639, 479, true);
+                    for (int y = 38; y < 46; y++) {
+                        for (int x = 0; x < GraphWidth; x++) {
+                            int expected = under(x, y);
+                            int ix = x - left;
+                            int iy = y - 41;
+                            if (ix >= 0 && ix < width && iy >= 0 && iy < height && x >= clip.x1 &&
+                                x <= clip.x2 && y >= clip.y1 && y <= clip.y2) {
+                                int source = pixels[size_t(iy) * width + ix];
+                                expected = mode == XorPut   ? expected ^ source
+                                           : mode == OrPut  ? expected | source
+                                           : mode == AndPut ? expected & source
+                                           : mode == NotPut ? source ^ 15
+                                                            : source;
+                            }
+                            ASSERT_EQ(GraphPixel(x, y), expected)
+                                << "width " << width << " left " << left << " clip " << clip.x1
+                                << " mode " << mode << " at " << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GraphicsTest, StrokedTextFitsTheToolkitsBoxesAtSizesFourAndFive) {
