@@ -14,6 +14,7 @@ static int GridColumns = 0;
 static int GridRows = 0;
 static std::vector<uint32_t> CellStart;
 static std::vector<GridLine> CellEntries;     // the cells' lines: numbers and ends
+static std::vector<GridSpan> CellSpans;       // by entry: its extent along each axis
 static std::vector<uint16_t> CellLowest;      // by cell: its first line's number
 static std::vector<GridLine> EntriesByNumber; // by line number
 static std::vector<uint16_t> BlockLowest;     // by block: its cells' lowest number
@@ -29,6 +30,8 @@ void FreeLineGrid() {
     CellStart.shrink_to_fit();
     CellEntries.clear();
     CellEntries.shrink_to_fit();
+    CellSpans.clear();
+    CellSpans.shrink_to_fit();
     CellLowest.clear();
     CellLowest.shrink_to_fit();
     EntriesByNumber.clear();
@@ -144,6 +147,15 @@ void BuildLineGrid() {
         const GridLine& entry = EntriesByNumber[number];
         ForCellsOfSpan(spanOfLine[number], [&](size_t cell) { CellEntries[fill[cell]++] = entry; });
     }
+    CellSpans.resize(CellEntries.size());
+    for (size_t k = 0; k < CellEntries.size(); k++) {
+        const GridLine& e = CellEntries[k];
+        int16_t lowX = std::min(e.x1, e.x2);
+        int16_t lowY = std::min(e.y1, e.y2);
+        CellSpans[k] = GridSpan{
+            {lowX, lowY},
+            {uint16_t(std::max(e.x1, e.x2) - lowX), uint16_t(std::max(e.y1, e.y2) - lowY)}};
+    }
     CellLowest.assign(cells, NoGridLine);
     for (size_t k = 0; k < cells; k++) {
         if (CellStart[k] < CellStart[k + 1]) {
@@ -163,8 +175,9 @@ void BuildLineGrid() {
 }
 
 LineGridCells LineGridCellTable() {
-    return LineGridCells{CellStart.data(),       CellEntries.data(), CellLowest.data(),
-                         EntriesByNumber.data(), BlockLowest.data(), BlockColumns};
+    return LineGridCells{CellStart.data(),  CellEntries.data(),     CellSpans.data(),
+                         CellLowest.data(), EntriesByNumber.data(), BlockLowest.data(),
+                         BlockColumns};
 }
 
 LineDef* GridLineOfNumber(int number) {

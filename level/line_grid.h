@@ -52,8 +52,15 @@ struct GridLine {
     int16_t y2;
     int16_t number; // the line's number
 };
+// A listed line's extent along each axis (0 x, 1 y): from low to low + span,
+// so that a coordinate v lies within it just when uint32(v - low) <= span.
+struct GridSpan {
+    int16_t low[2];
+    uint16_t span[2];
+};
 // The cells (row * columns + column) for walks that visit many: cell k lists
-// entries[start[k]] ... entries[start[k + 1] - 1], in list order, and
+// entries[start[k]] ... entries[start[k + 1] - 1], in list order (spans[i]
+// the extent of entries[i]), and
 // lowest[k] is the number of its first line (NoGridLine when it has none);
 // byNumber[n] is line n's entry. The cells are also taken in square blocks
 // of LineGridBlock cells a side (the last ones cut at the grid's edge):
@@ -66,6 +73,7 @@ constexpr int LineGridBlock = 1 << LineGridBlockShift;
 struct LineGridCells {
     const uint32_t* start;
     const GridLine* entries;
+    const GridSpan* spans;
     const uint16_t* lowest;
     const GridLine* byNumber;
     const uint16_t* blockLowest;

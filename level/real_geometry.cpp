@@ -482,16 +482,18 @@ static void CastAxisRay(RayWalk& ray, const LineDef* line) {
     const RayWalk whole = ray;
     const bool horizontal = ray.my == ray.y;
     const int along = horizontal ? ray.my : ray.mx; // the coordinate the ray keeps
+    const int across = horizontal ? 1 : 0;          // the axis it keeps
     int lastStrip = strips.strips - 1;
     for (int j = 0; j <= lastStrip; j++) {
         strips.ForCellsOfStrip(j, [&](uint32_t cell) {
             for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
-                const GridLine& e = cells.entries[k];
-                int a = horizontal ? e.y1 : e.x1;
-                int b = horizontal ? e.y2 : e.x2;
-                if ((a < along && b < along) || (a > along && b > along) ||
-                    e.number == line->number) {
+                const GridSpan& span = cells.spans[k];
+                if (uint32_t(along - span.low[across]) > span.span[across]) {
                     continue; // wholly on one side of the ray
+                }
+                const GridLine& e = cells.entries[k];
+                if (e.number == line->number) {
+                    continue;
                 }
                 int16_t x = 0;
                 int16_t y = 0;

@@ -281,7 +281,14 @@ TEST_F(RayTest, TheGridsTablesHoldWhatTheirLinesSay) {
             }
             std::vector<int> listed;
             for (uint32_t k = cells.start[cell]; k < cells.start[cell + 1]; k++) {
-                listed.push_back(cells.entries[k].number);
+                const GridLine& e = cells.entries[k];
+                listed.push_back(e.number);
+                // Each entry's extent along both axes beside it.
+                const GridSpan& span = cells.spans[k];
+                EXPECT_EQ(span.low[0], std::min(e.x1, e.x2));
+                EXPECT_EQ(span.low[1], std::min(e.y1, e.y2));
+                EXPECT_EQ(span.low[0] + span.span[0], std::max(e.x1, e.x2));
+                EXPECT_EQ(span.low[1] + span.span[1], std::max(e.y1, e.y2));
             }
             ASSERT_EQ(listed, expected) << "cell " << c << ", " << r;
             uint16_t lowest = expected.empty() ? NoGridLine : uint16_t(expected.front());
