@@ -103,12 +103,13 @@ struct VertexSlot {
 };
 
 // Kept from one split to the next so that a run of splits (the checker's,
-// one a sector) allocates only while they grow.
-static std::vector<PoolEntry> SplitPool;
-static std::vector<WalkedLine> SplitChain;
-static std::vector<VertexSlot> SplitSlots;
-static uint32_t SplitStamp = 0;
-static uint32_t ChainStamp = 0;
+// one a sector) allocates only while they grow; one set a thread, for the
+// checker's threads that split sectors side by side.
+static thread_local std::vector<PoolEntry> SplitPool;
+static thread_local std::vector<WalkedLine> SplitChain;
+static thread_local std::vector<VertexSlot> SplitSlots;
+static thread_local uint32_t SplitStamp = 0;
+static thread_local uint32_t ChainStamp = 0;
 
 static VertexSlot& SlotOf(const Vertex* vertex) {
     std::size_t mask = SplitSlots.size() - 1;

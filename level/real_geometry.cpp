@@ -531,8 +531,9 @@ static bool WithinRayBand(int mx, int my, int fx, int fy, int x, int y) {
 // Lines met along a slanted ray, by number: a bit for each, and the first
 // strip each was met in (NotMet while it is not).
 static const uint16_t NotMet = 0xFFFF;
-static std::vector<uint64_t> MetLines;
-static std::vector<uint16_t> FirstStripOfLine;
+// One set a thread, for rays cast side by side.
+static thread_local std::vector<uint64_t> MetLines;
+static thread_local std::vector<uint16_t> FirstStripOfLine;
 
 // Any other ray: a rounded crossing bends the shortened ray a little, and a
 // far crossing met early in the list can decide which near line the bent ray
@@ -581,7 +582,7 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
     auto along = [&](int x, int y) { return dx * (x - ray.mx) + dy * (y - ray.my); };
     // By strip: the lowest number of the walls met so far that hold from
     // that strip on.
-    static std::vector<uint32_t> wallsFrom;
+    static thread_local std::vector<uint32_t> wallsFrom;
     wallsFrom.assign(size_t(strips.strips) + 1, 0x10000);
     uint32_t below = 0x10000; // only lines numbered below this can matter
     auto noteWall = [&](const GridLine& e, double a, double b, int strip) {

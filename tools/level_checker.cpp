@@ -1,6 +1,10 @@
 #include "tools/level_checker.h"
 
+#include <algorithm>
+#include <atomic>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -373,19 +377,69 @@ bool CheckSectorClosed() {
     return goOn;
 }
 
+// The lines of a sector, as gathered.
+static std::span<LineDef* const> LinesOfSector(const LinesBySector& bySector,
+                                               const Sector* sector) {
+    std::size_t number = size_t(sector->number);
+    return std::span<LineDef* const>(bySector.lines.data() + bySector.first[number - 1],
+                                     bySector.first[number] - bySector.first[number - 1]);
+}
+
+// At most this many threads (this one among them) work out the sectors.
+static const unsigned ClosureThreads = 4;
+
+// Whether each sector's boundary is closed, by place in the list. The
+// sectors do not depend on each other and nothing changes the level
+// meanwhile, so the threads take them one at a time in turn; the answers
+// are the same however they are shared out.
+static std::vector<uint8_t> SectorsClosed(const std::vector<Sector*>& sectors,
+                                          const LinesBySector& bySector, const MapBox& mapBox) {
+    std::vector<uint8_t> closed(sectors.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        BoundaryScratch scratch;
+        for (std::size_t k = next++; k < sectors.size(); k = next++) {
+            Sector* sector = sectors[k];
+            closed[k] =
+                SectorBoundaryClosed(sector, LinesOfSector(bySector, sector), mapBox, scratch) ? 1
+                                                                                               : 0;
+        }
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, ClosureThreads);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; t++) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer threads: this one takes what is left
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return closed;
+}
+
 static bool CheckEachSectorClosed() {
     MapBox mapBox{0, 0, 0, 0};
     MapExtent(mapBox);
     LinesBySector bySector;
     GatherLinesBySector(bySector);
-    BoundaryScratch scratch;
+    std::vector<Sector*> sectors;
     for (Sector* sector = LevelData.SectorHead; sector != nullptr; sector = sector->next) {
-        std::size_t number = size_t(sector->number);
-        std::span<LineDef* const> lines(bySector.lines.data() + bySector.first[number - 1],
-                                        bySector.first[number] - bySector.first[number - 1]);
-        if (SectorBoundaryClosed(sector, lines, mapBox, scratch)) {
+        sectors.push_back(sector);
+    }
+    std::vector<uint8_t> closed = SectorsClosed(sectors, bySector, mapBox);
+    BoundaryScratch scratch;
+    for (std::size_t k = 0; k < sectors.size(); k++) {
+        if (closed[k] != 0) {
             continue;
         }
+        // Once more here, for the lines the question shows.
+        Sector* sector = sectors[k];
+        std::span<LineDef* const> lines = LinesOfSector(bySector, sector);
+        SectorBoundaryClosed(sector, lines, mapBox, scratch);
         MapBox box{};
         bool first = true;
         for (LineDef* line : lines) {
