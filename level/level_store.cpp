@@ -17,7 +17,7 @@ struct RecordPool {
 };
 
 static constexpr size_t RecordsPerBlock = 1024;
-static RecordPool RecordPools[5];
+static RecordPool RecordPools[6];
 
 #if defined(__SANITIZE_ADDRESS__)
 void* AllocateRecord(size_t size, int) {
@@ -102,10 +102,13 @@ template <typename T> static void DeleteRecord(T* record, T*& head, T*& tail, ui
     count--;
 }
 
-// Deletes the records of `doomed` from their list in one walk: each record
-// that stays takes its new number as it is passed. A record is found by its
-// number and must be the very one there, so a repeat or a stray pointer
-// deletes nothing twice.
+// Deletes the records of `doomed` (records of the list, nullptr and repeats
+// allowed) from their list: each record that stays takes its new number as
+// the walk passes it, and the walk ends at the last record that stays (no
+// walk at all when every record goes). The doomed records are then freed in
+// list order from the table by number: their addresses are known at once, so
+// the memory is not read one link at a time, and the pool gets them back in
+// the order a walk would give.
 template <typename T>
 static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count) {
     std::vector<T*> byNumber(size_t(count) + 1, nullptr);
@@ -120,15 +123,18 @@ static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, u
     if (marked == 0) {
         return;
     }
+    size_t lastKept = count;
+    while (lastKept > 0 && byNumber[lastKept] != nullptr) {
+        lastKept--;
+    }
     T* kept = nullptr; // the last record that stays, already linked
     T* record = head;
     head = nullptr;
     uint16_t number = 0;
-    while (record != nullptr) {
+    for (size_t place = 1; place <= lastKept; place++) {
         T* next = record->next;
-        if (byNumber[size_t(record->number)] == record) {
-            delete record;
-        } else {
+        if (byNumber[place] != record) {
+            byNumber[place] = nullptr; // it stays; a stray pointer of that number frees nothing
             record->number = int16_t(++number);
             record->prev = kept;
             if (kept != nullptr) {
@@ -145,6 +151,9 @@ static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, u
     }
     tail = kept;
     count = number;
+    for (T* gone : byNumber) {
+        delete gone;
+    }
 }
 
 Vertex* CreateVertex(int16_t x, int16_t y) {

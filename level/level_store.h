@@ -25,7 +25,8 @@ constexpr uint16_t MaxRecordsPerKind = 32767;
 
 // Every record kind takes its memory from a pool of its own (new and delete
 // of a record go there, whoever calls them): a level of tens of thousands of
-// records is made and freed without a heap call each. The pools keep their
+// records is made and freed without a heap call each. Kinds 0 to 4 are the
+// records below, 5 the nodes of the selections (object_list). The pools keep their
 // blocks for the next level. Builds with AddressSanitizer use the heap, so
 // a record used after its delete is still caught.
 void* AllocateRecord(size_t size, int kind);

@@ -259,20 +259,6 @@ void DeleteLineAndOrphans(LineDef* line, char editMode) {
     }
 }
 
-// Takes out of a selection of lines or sectors the first node naming each
-// record whose number `marks` holds 1 (then set to 0), in one walk.
-template <typename T>
-static void RemoveFirstNodesOf(ObjectList& list, std::vector<uint8_t>& marks) {
-    ObjectListRemoveWhere(list, [&](void* item) {
-        size_t number = size_t(static_cast<T*>(item)->number);
-        if (number < marks.size() && marks[number] == 1) {
-            marks[number] = 0;
-            return true;
-        }
-        return false;
-    });
-}
-
 void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
     // The lines once each, by number; their sectors are the candidates.
     std::vector<uint8_t> lineMarks(size_t(LevelData.LineDefCount) + 1, 0);
@@ -295,7 +281,7 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
         return;
     }
     if (editMode != 'L') {
-        RemoveFirstNodesOf<LineDef>(SavedLineSelection, lineMarks);
+        ObjectListRemoveFirstMarked<LineDef>(SavedLineSelection, lineMarks);
     }
     DeleteLineDefs(doomed);
     // A sector goes when no side that is left names it; sides are never made
@@ -317,7 +303,7 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
         }
     }
     if (editMode != 'S') {
-        RemoveFirstNodesOf<Sector>(SectorSelection, sectorMarks);
+        ObjectListRemoveFirstMarked<Sector>(SectorSelection, sectorMarks);
     }
     DeleteSectors(orphans);
 }
