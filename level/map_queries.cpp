@@ -260,10 +260,10 @@ void DeleteLineAndOrphans(LineDef* line, char editMode) {
 }
 
 void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
-    // The lines once each, by number; their sectors are the candidates.
+    // The lines once each, by number; the sectors of their sides, noted as
+    // the sides are freed, are the candidates.
     std::vector<uint8_t> lineMarks(size_t(LevelData.LineDefCount) + 1, 0);
     std::vector<LineDef*> doomed;
-    std::vector<Sector*> candidates;
     for (LineDef* line : lines) {
         if (line == nullptr || line->number < 1 || line->number > LevelData.LineDefCount ||
             lineMarks[size_t(line->number)] != 0) {
@@ -271,11 +271,6 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
         }
         lineMarks[size_t(line->number)] = 1;
         doomed.push_back(line);
-        for (const SideDef* side : {line->rightSide, line->leftSide}) {
-            if (side != nullptr && side->sector != nullptr) {
-                candidates.push_back(side->sector);
-            }
-        }
     }
     if (doomed.empty()) {
         return;
@@ -283,7 +278,8 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
     if (editMode != 'L') {
         ObjectListRemoveFirstMarked<LineDef>(SavedLineSelection, lineMarks);
     }
-    DeleteLineDefs(doomed);
+    std::vector<Sector*> candidates;
+    DeleteLineDefsNotingSectors(doomed, &candidates);
     // A sector goes when no side that is left names it; sides are never made
     // during the deletion, so one walk after it decides what each single
     // deletion's test would have decided at its turn.

@@ -7,7 +7,7 @@
 #ifndef KALDO_LEVEL_OBJECT_LIST_H
 #define KALDO_LEVEL_OBJECT_LIST_H
 
-#include "level/level_store.h"
+#include "level/record_pool.h"
 
 #include <cstddef>
 #include <cstdint>
