@@ -259,7 +259,7 @@ void DeleteLineDefsNotingSectors(const std::vector<LineDef*>& lines,
         sides.push_back(line->leftSide);
     }
     DeleteRecordSet(lines, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
-    // Each side is read as it is freed: its memory is met once.
+    // A side's sector is read as the side is freed, not in a walk of its own.
     DeleteRecordSet(sides, LevelData.SideDefHead, LevelData.SideDefTail, LevelData.SideDefCount,
                     [sectors](const SideDef* side) {
                         if (sectors != nullptr && side->sector != nullptr) {
