@@ -23,7 +23,6 @@
 #include "ui/panel_state.h"
 
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 bool CoordinateAllowed(int32_t value) {
@@ -129,50 +128,52 @@ Sector* SideSectorOf(const SideDef* side) {
     return side != nullptr ? side->sector : nullptr;
 }
 
-bool LineHasSideIn(const LineDef* line, const std::unordered_set<const Sector*>& sectors) {
+// True when a side of the line faces a sector marked (by number) in `marks`.
+bool LineHasSideIn(const LineDef* line, const std::vector<uint8_t>& marks) {
     Sector* right = SideSectorOf(line->rightSide);
     Sector* left = SideSectorOf(line->leftSide);
-    return (right != nullptr && sectors.count(right) != 0) ||
-           (left != nullptr && sectors.count(left) != 0);
+    return (right != nullptr && marks[size_t(right->number)] != 0) ||
+           (left != nullptr && marks[size_t(left->number)] != 0);
 }
 
 // The lines a line or sector drag shows before it moves: the back sector of
 // a door line and the sectors its tag works (line drag), or the lines that
-// work the clicked sector by tag or as its door (sector drag).
+// work the clicked sector by tag or as its door (sector drag). Each line is
+// met once in the walk. A line drag with no such sector looks at no line.
 void GatherRelatedLines(Drag& d) {
-    std::unordered_set<const Sector*> around; // lines with a side in these
-    std::unordered_set<const LineDef*> chosen;
-    int16_t tag = 0;
-    const Sector* doorSector = nullptr;
     if (d.mode == 'L') {
-        const LineDef* line = static_cast<const LineDef*>(d.clicked);
+        const LineDef* clicked = static_cast<const LineDef*>(d.clicked);
+        std::vector<uint8_t> around(size_t(LevelData.SectorCount) + 1, 0);
+        bool any = false;
         bool right = false;
         bool left = false;
-        GetSideSectorFlags(line, right, left);
-        if (right && left && IsDoorLine(line)) {
-            around.insert(line->leftSide->sector);
+        GetSideSectorFlags(clicked, right, left);
+        if (right && left && IsDoorLine(clicked)) {
+            around[size_t(clicked->leftSide->sector->number)] = 1;
+            any = true;
         }
-        if (line->tag != 0) {
+        if (clicked->tag != 0) {
             for (const Sector* s = LevelData.SectorHead; s != nullptr; s = s->next) {
-                if (s->tag == line->tag) {
-                    around.insert(s);
+                if (s->tag == clicked->tag) {
+                    around[size_t(s->number)] = 1;
+                    any = true;
                 }
             }
         }
-    } else {
-        const Sector* sector = static_cast<const Sector*>(d.clicked);
-        tag = sector->tag;
-        doorSector = sector;
-    }
-    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        bool related = false;
-        if (d.mode == 'L') {
-            related = LineHasSideIn(line, around);
-        } else {
-            related = (tag != 0 && line->tag == tag) ||
-                      (IsDoorLine(line) && SideSectorOf(line->leftSide) == doorSector);
+        if (!any) {
+            return;
         }
-        if (related && chosen.insert(line).second) {
+        for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            if (LineHasSideIn(line, around)) {
+                d.related.push_back(line);
+            }
+        }
+        return;
+    }
+    const Sector* sector = static_cast<const Sector*>(d.clicked);
+    for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+        if ((sector->tag != 0 && line->tag == sector->tag) ||
+            (IsDoorLine(line) && SideSectorOf(line->leftSide) == sector)) {
             d.related.push_back(line);
         }
     }
@@ -193,9 +194,19 @@ void DrawRelatedLines(const Drag& d) {
     LeaveMapViewport();
 }
 
-void AddVertex(Drag& d, std::unordered_set<const Vertex*>& seen, Vertex* vertex) {
-    if (seen.insert(vertex).second) {
+// `seen` marks vertices by number, so each is moved once.
+void AddVertex(Drag& d, std::vector<uint8_t>& seen, Vertex* vertex) {
+    if (seen[size_t(vertex->number)] == 0) {
+        seen[size_t(vertex->number)] = 1;
         d.vertices.push_back(vertex);
+    }
+}
+
+// `seen` marks things by number, so each is moved once.
+void AddThing(Drag& d, std::vector<uint8_t>& seen, Thing* thing) {
+    if (seen[size_t(thing->number)] == 0) {
+        seen[size_t(thing->number)] = 1;
+        d.things.push_back(thing);
     }
 }
 
@@ -233,27 +244,22 @@ void GatherMovedSets(Drag& d) {
         return;
     }
     d.gathered = true;
-    std::unordered_set<const Vertex*> seen;
+    std::vector<uint8_t> seenThings(size_t(LevelData.ThingCount) + 1, 0);
     if (d.mode == 'T') {
-        std::unordered_set<const Thing*> things;
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-            Thing* thing = static_cast<Thing*>(node->item);
-            if (things.insert(thing).second) {
-                d.things.push_back(thing);
-            }
+            AddThing(d, seenThings, static_cast<Thing*>(node->item));
         }
         RecordStartPoints(d);
         return;
     }
+    std::vector<uint8_t> seen(size_t(LevelData.VertexCount) + 1, 0);
     if (d.mode == 'V') {
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
             AddVertex(d, seen, static_cast<Vertex*>(node->item));
         }
     } else {
-        std::unordered_set<const Sector*> sectors;
-        for (ObjectListNode* node = SectorSelection.head; node != nullptr; node = node->next) {
-            sectors.insert(static_cast<const Sector*>(node->item));
-        }
+        std::vector<uint8_t> sectors =
+            ObjectListNumberMarks<Sector>(SectorSelection, LevelData.SectorCount);
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
             LineDef* line = static_cast<LineDef*>(node->item);
             if (d.mode == 'L' || LineHasSideIn(line, sectors)) {
@@ -263,7 +269,8 @@ void GatherMovedSets(Drag& d) {
         }
     }
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (seen.count(line->startVertex) != 0 || seen.count(line->endVertex) != 0) {
+        if (seen[size_t(line->startVertex->number)] != 0 ||
+            seen[size_t(line->endVertex->number)] != 0) {
             d.attached.push_back(line);
         }
     }
@@ -271,12 +278,8 @@ void GatherMovedSets(Drag& d) {
         PtrList inside;
         InitPtrList(inside);
         ThingsInSelectedSectors(inside);
-        std::unordered_set<const Thing*> things;
         for (PtrListNode* node = inside.head; node != nullptr; node = node->next) {
-            Thing* thing = static_cast<Thing*>(node->item);
-            if (things.insert(thing).second) {
-                d.things.push_back(thing);
-            }
+            AddThing(d, seenThings, static_cast<Thing*>(node->item));
         }
         ClearPtrList(inside);
     }

@@ -25,7 +25,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 bool HoverHintPending = true;
@@ -239,21 +238,14 @@ uint16_t SelectedObjectCount() {
     return EditMode == 'S' ? SectorSelection.count : Selection.count;
 }
 
-// Marks by record number (numbers are dense from 1), for the whole-selection
-// deletes: cheaper than a hash set of the records.
-static std::vector<uint8_t> LineMarks(const ObjectList& lines) {
-    std::vector<uint8_t> marks(size_t(LevelData.LineDefCount) + 1, 0);
-    for (const ObjectListNode* node = lines.head; node != nullptr; node = node->next) {
-        marks[size_t(static_cast<const LineDef*>(node->item)->number)] = 1;
-    }
-    return marks;
-}
-
 // Of the vertices collected, those that no line outside `kept` uses: each is
 // taken out of the parked vertex selection and deleted.
 static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
-                                     const ObjectList& kept) {
-    std::vector<uint8_t> keptLine = LineMarks(kept);
+                                     const std::vector<LineDef*>& kept) {
+    std::vector<uint8_t> keptLine(size_t(LevelData.LineDefCount) + 1, 0);
+    for (const LineDef* line : kept) {
+        keptLine[size_t(line->number)] = 1;
+    }
     std::vector<uint8_t> usedOutside(size_t(LevelData.VertexCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         if (keptLine[size_t(line->number)] == 0) {
@@ -268,30 +260,38 @@ static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
         }
     }
     if (SavedVertexSelection.head != nullptr) {
-        std::unordered_set<const void*> doomedSet(doomed.begin(), doomed.end());
-        ObjectListRemoveEach(SavedVertexSelection, doomedSet);
+        std::vector<uint8_t> marks(size_t(LevelData.VertexCount) + 1, 0);
+        for (const Vertex* vertex : doomed) {
+            marks[size_t(vertex->number)] = 1;
+        }
+        ObjectListRemoveFirstMarked<Vertex>(SavedVertexSelection, marks);
     }
     DeleteVertices(doomed);
 }
 
 // The vertices of the lines, each once, in the order the lines reach them.
-struct VertexCollector {
+static std::vector<Vertex*> VerticesOfLines(const std::vector<LineDef*>& lines) {
     std::vector<Vertex*> collected;
-    std::vector<uint8_t> seen = std::vector<uint8_t>(size_t(LevelData.VertexCount) + 1, 0);
-    void Add(Vertex* vertex) {
-        if (seen[size_t(vertex->number)] == 0) {
-            seen[size_t(vertex->number)] = 1;
-            collected.push_back(vertex);
+    std::vector<uint8_t> seen(size_t(LevelData.VertexCount) + 1, 0);
+    for (const LineDef* line : lines) {
+        for (Vertex* vertex : {line->startVertex, line->endVertex}) {
+            if (seen[size_t(vertex->number)] == 0) {
+                seen[size_t(vertex->number)] = 1;
+                collected.push_back(vertex);
+            }
         }
     }
-};
+    return collected;
+}
 
-// Sets of records go in one pass each, so a large selection is as quick as a small one.
+// Sets of records go in one pass each, and membership is a byte per record
+// number, so a large selection is as quick per record as a small one.
 static void DeleteSelectedVertices() {
-    std::unordered_set<const void*> vertices = ObjectListItemSet(Selection);
+    std::vector<uint8_t> selected = ObjectListNumberMarks<Vertex>(Selection, LevelData.VertexCount);
     std::vector<LineDef*> lines;
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-        if (vertices.count(line->startVertex) != 0 || vertices.count(line->endVertex) != 0) {
+        if (selected[size_t(line->startVertex->number)] != 0 ||
+            selected[size_t(line->endVertex->number)] != 0) {
             lines.push_back(line);
         }
     }
@@ -301,16 +301,11 @@ static void DeleteSelectedVertices() {
 }
 
 static void DeleteSelectedLines(bool withStructure) {
+    std::vector<LineDef*> lines = ObjectListItems<LineDef>(Selection);
     if (withStructure) {
-        VertexCollector vertices;
-        for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-            LineDef* line = static_cast<LineDef*>(node->item);
-            vertices.Add(line->startVertex);
-            vertices.Add(line->endVertex);
-        }
-        DeleteVerticesOnlyUsedBy(vertices.collected, Selection);
+        DeleteVerticesOnlyUsedBy(VerticesOfLines(lines), lines);
     }
-    DeleteLinesAndOrphans(ObjectListItems<LineDef>(Selection), 'L');
+    DeleteLinesAndOrphans(lines, 'L');
     ObjectListClear(Selection);
 }
 
@@ -343,20 +338,24 @@ static void DeleteSelectedSectors(bool withStructure) {
     InitPtrList(things);
     ThingsInSelectedSectors(things);
     // A thing inside two selected sectors is listed twice.
-    std::unordered_set<Thing*> listed;
+    std::vector<uint8_t> listed(size_t(LevelData.ThingCount) + 1, 0);
     std::vector<Thing*> inside;
     for (PtrListNode* node = things.head; node != nullptr; node = node->next) {
         Thing* thing = static_cast<Thing*>(node->item);
-        if (listed.insert(thing).second) {
+        if (listed[size_t(thing->number)] == 0) {
+            listed[size_t(thing->number)] = 1;
             inside.push_back(thing);
         }
     }
     ClearPtrList(things);
     DeleteThings(inside);
 
-    VertexCollector vertices;
-    std::unordered_set<const void*> walls;
-    std::unordered_set<const void*> doomed = ObjectListItemSet(SectorSelection);
+    // Lines with a kept sector on a side become walls and leave the
+    // selection; the vertices of the others may go with them.
+    std::vector<uint8_t> doomed =
+        ObjectListNumberMarks<Sector>(SectorSelection, LevelData.SectorCount);
+    std::vector<uint8_t> walls(size_t(LevelData.LineDefCount) + 1, 0);
+    std::vector<LineDef*> gone;
     for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
         LineDef* line = static_cast<LineDef*>(node->item);
         bool rightGone = SideSectorGone(line->rightSide, doomed);
@@ -368,18 +367,18 @@ static void DeleteSelectedSectors(bool withStructure) {
             line->leftSide->sector = nullptr;
         }
         if (rightGone && leftGone) {
-            vertices.Add(line->startVertex);
-            vertices.Add(line->endVertex);
+            gone.push_back(line);
         } else {
             MakeOneSidedWall(line);
-            walls.insert(line);
+            walls[size_t(line->number)] = 1;
         }
     }
-    ObjectListRemoveEach(Selection, walls);
+    ObjectListRemoveFirstMarked<LineDef>(Selection, walls);
 
     if (withStructure) {
-        DeleteVerticesOnlyUsedBy(vertices.collected, Selection);
-        DeleteLineDefs(ObjectListItems<LineDef>(Selection));
+        std::vector<LineDef*> kept = ObjectListItems<LineDef>(Selection);
+        DeleteVerticesOnlyUsedBy(VerticesOfLines(gone), kept);
+        DeleteLineDefs(kept);
     }
     DeleteSectors(ObjectListItems<Sector>(SectorSelection));
     ObjectListClear(SectorSelection);

@@ -149,6 +149,7 @@ void DeselectSector(Sector* sector) {
     }
 }
 
-bool SideSectorGone(const SideDef* side, const std::unordered_set<const void*>& selected) {
-    return side == nullptr || side->sector == nullptr || SectorSelected(side->sector, selected);
+bool SideSectorGone(const SideDef* side, const std::vector<uint8_t>& selected) {
+    return side == nullptr || side->sector == nullptr ||
+           selected[size_t(side->sector->number)] != 0;
 }

@@ -9,7 +9,7 @@
 #include "level/level_store.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 // picking: the record under the mouse in the map window, highlighted;
 // nullptr when none (cleared by every RedrawMap, restored by the main loop).
@@ -38,8 +38,8 @@ void SelectLinesOfSelectedSectors();
 // Removes the sector from SectorSelection and from Selection the lines that
 // no other selected sector holds.
 void DeselectSector(Sector* sector);
-// True when the side is absent, has no sector, or its sector is among
-// `selected` (ObjectListItemSet of SectorSelection, built once per command).
-bool SideSectorGone(const SideDef* side, const std::unordered_set<const void*>& selected);
+// True when the side is absent, has no sector, or its sector is marked in
+// `selected` (ObjectListNumberMarks of SectorSelection, built once per command).
+bool SideSectorGone(const SideDef* side, const std::vector<uint8_t>& selected);
 
 #endif

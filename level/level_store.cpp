@@ -1,63 +1,10 @@
 #include "level/level_store.h"
 
-#include <algorithm>
-
 #include "level/object_list.h"
 #include "level/ptr_list.h"
 
 LevelStore LevelData;
 std::string LevelStoreError;
-
-// One pool per record kind: blocks of slots, and a chain of the free slots
-// threaded through the slots themselves.
-struct RecordPool {
-    std::vector<void*> blocks; // each RecordsPerBlock slots of slotSize bytes
-    void* firstFree;           // a free slot, whose first bytes name the next; nullptr when none
-    size_t slotSize;           // bytes per slot; 0 until the first record
-};
-
-static constexpr size_t RecordsPerBlock = 1024;
-static RecordPool RecordPools[5];
-
-#if defined(__SANITIZE_ADDRESS__)
-void* AllocateRecord(size_t size, int) {
-    return ::operator new(size);
-}
-
-void FreeRecord(void* record, int) {
-    ::operator delete(record);
-}
-#else
-void* AllocateRecord(size_t size, int kind) {
-    RecordPool& pool = RecordPools[kind];
-    if (pool.slotSize == 0) {
-        // Slots keep the alignment a heap block has.
-        size_t align = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-        pool.slotSize = (std::max(size, sizeof(void*)) + align - 1) / align * align;
-    }
-    if (pool.firstFree == nullptr) {
-        char* block = static_cast<char*>(::operator new(pool.slotSize* RecordsPerBlock));
-        pool.blocks.push_back(block);
-        for (size_t i = RecordsPerBlock; i > 0; i--) {
-            void* slot = block + (i - 1) * pool.slotSize;
-            *static_cast<void**>(slot) = pool.firstFree;
-            pool.firstFree = slot;
-        }
-    }
-    void* slot = pool.firstFree;
-    pool.firstFree = *static_cast<void**>(slot);
-    return slot;
-}
-
-void FreeRecord(void* record, int kind) {
-    if (record == nullptr) {
-        return;
-    }
-    RecordPool& pool = RecordPools[kind];
-    *static_cast<void**>(record) = pool.firstFree;
-    pool.firstFree = record;
-}
-#endif
 
 // The five kinds share their list handling: a record type with number, next
 // and prev, and the head, tail and count of its list in LevelData.
@@ -102,12 +49,17 @@ template <typename T> static void DeleteRecord(T* record, T*& head, T*& tail, ui
     count--;
 }
 
-// Deletes the records of `doomed` from their list in one walk: each record
-// that stays takes its new number as it is passed. A record is found by its
-// number and must be the very one there, so a repeat or a stray pointer
-// deletes nothing twice.
-template <typename T>
-static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count) {
+// Deletes the records of `doomed` (records of the list, nullptr and repeats
+// allowed) from their list: each record that stays takes its new number as
+// the walk passes it, and the walk ends at the last record that stays (no
+// walk at all when every record goes). The doomed records are then freed in
+// list order from the table by number: their addresses are known at once, so
+// the memory is not read one link at a time, and the pool gets them back in
+// the order a walk would give.
+// `leaving` sees each doomed record just before it is freed.
+template <typename T, typename Leaving>
+static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count,
+                            Leaving leaving) {
     std::vector<T*> byNumber(size_t(count) + 1, nullptr);
     size_t marked = 0;
     for (T* record : doomed) {
@@ -120,15 +72,18 @@ static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, u
     if (marked == 0) {
         return;
     }
+    size_t lastKept = count;
+    while (lastKept > 0 && byNumber[lastKept] != nullptr) {
+        lastKept--;
+    }
     T* kept = nullptr; // the last record that stays, already linked
     T* record = head;
     head = nullptr;
     uint16_t number = 0;
-    while (record != nullptr) {
+    for (size_t place = 1; place <= lastKept; place++) {
         T* next = record->next;
-        if (byNumber[size_t(record->number)] == record) {
-            delete record;
-        } else {
+        if (byNumber[place] != record) {
+            byNumber[place] = nullptr; // it stays; a stray pointer of that number frees nothing
             record->number = int16_t(++number);
             record->prev = kept;
             if (kept != nullptr) {
@@ -145,6 +100,17 @@ static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, u
     }
     tail = kept;
     count = number;
+    for (T* gone : byNumber) {
+        if (gone != nullptr) {
+            leaving(gone);
+            delete gone;
+        }
+    }
+}
+
+template <typename T>
+static void DeleteRecordSet(const std::vector<T*>& doomed, T*& head, T*& tail, uint16_t& count) {
+    DeleteRecordSet(doomed, head, tail, count, [](const T*) {});
 }
 
 Vertex* CreateVertex(int16_t x, int16_t y) {
@@ -274,6 +240,11 @@ void DeleteSideDefs(const std::vector<SideDef*>& sides) {
 }
 
 void DeleteLineDefs(const std::vector<LineDef*>& lines) {
+    DeleteLineDefsNotingSectors(lines, nullptr);
+}
+
+void DeleteLineDefsNotingSectors(const std::vector<LineDef*>& lines,
+                                 std::vector<Sector*>* sectors) {
     // The sides are taken before the lines go; a repeated line, found again
     // by its number, is left to the set walk, which deletes it once.
     std::vector<uint8_t> seen(size_t(LevelData.LineDefCount) + 1, 0);
@@ -288,7 +259,13 @@ void DeleteLineDefs(const std::vector<LineDef*>& lines) {
         sides.push_back(line->leftSide);
     }
     DeleteRecordSet(lines, LevelData.LineDefHead, LevelData.LineDefTail, LevelData.LineDefCount);
-    DeleteSideDefs(sides);
+    // A side's sector is read as the side is freed, not in a walk of its own.
+    DeleteRecordSet(sides, LevelData.SideDefHead, LevelData.SideDefTail, LevelData.SideDefCount,
+                    [sectors](const SideDef* side) {
+                        if (sectors != nullptr && side->sector != nullptr) {
+                            sectors->push_back(side->sector);
+                        }
+                    });
 }
 
 bool FindLineDef(const Vertex* a, const Vertex* b, LineDef*& line) {

@@ -15,6 +15,8 @@
 #ifndef KALDO_LEVEL_LEVEL_STORE_H
 #define KALDO_LEVEL_LEVEL_STORE_H
 
+#include "level/record_pool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,14 +24,6 @@
 
 // The number of records one kind may hold: numbers are signed 16-bit.
 constexpr uint16_t MaxRecordsPerKind = 32767;
-
-// Every record kind takes its memory from a pool of its own (new and delete
-// of a record go there, whoever calls them): a level of tens of thousands of
-// records is made and freed without a heap call each. The pools keep their
-// blocks for the next level. Builds with AddressSanitizer use the heap, so
-// a record used after its delete is still caught.
-void* AllocateRecord(size_t size, int kind);
-void FreeRecord(void* record, int kind);
 
 struct Vertex {
     int16_t number; // level_store: 1-based place in the vertex list
@@ -177,6 +171,9 @@ void DeleteSideDefs(const std::vector<SideDef*>& sides);
 // Every line of the set with its right and left sides, as DeleteLineDef on
 // each would do.
 void DeleteLineDefs(const std::vector<LineDef*>& lines);
+// DeleteLineDefs, adding to `sectors` (when not nullptr) the sector of each
+// side it deletes, once per side, in side order.
+void DeleteLineDefsNotingSectors(const std::vector<LineDef*>& lines, std::vector<Sector*>* sectors);
 
 // The first line from the head that joins a and b in either direction: true
 // with line set, or false with line nullptr.

@@ -259,25 +259,11 @@ void DeleteLineAndOrphans(LineDef* line, char editMode) {
     }
 }
 
-// Takes out of a selection of lines or sectors the first node naming each
-// record whose number `marks` holds 1 (then set to 0), in one walk.
-template <typename T>
-static void RemoveFirstNodesOf(ObjectList& list, std::vector<uint8_t>& marks) {
-    ObjectListRemoveWhere(list, [&](void* item) {
-        size_t number = size_t(static_cast<T*>(item)->number);
-        if (number < marks.size() && marks[number] == 1) {
-            marks[number] = 0;
-            return true;
-        }
-        return false;
-    });
-}
-
 void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
-    // The lines once each, by number; their sectors are the candidates.
+    // The lines once each, by number; the sectors of their sides, noted as
+    // the sides are freed, are the candidates.
     std::vector<uint8_t> lineMarks(size_t(LevelData.LineDefCount) + 1, 0);
     std::vector<LineDef*> doomed;
-    std::vector<Sector*> candidates;
     for (LineDef* line : lines) {
         if (line == nullptr || line->number < 1 || line->number > LevelData.LineDefCount ||
             lineMarks[size_t(line->number)] != 0) {
@@ -285,19 +271,15 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
         }
         lineMarks[size_t(line->number)] = 1;
         doomed.push_back(line);
-        for (const SideDef* side : {line->rightSide, line->leftSide}) {
-            if (side != nullptr && side->sector != nullptr) {
-                candidates.push_back(side->sector);
-            }
-        }
     }
     if (doomed.empty()) {
         return;
     }
     if (editMode != 'L') {
-        RemoveFirstNodesOf<LineDef>(SavedLineSelection, lineMarks);
+        ObjectListRemoveFirstMarked<LineDef>(SavedLineSelection, lineMarks);
     }
-    DeleteLineDefs(doomed);
+    std::vector<Sector*> candidates;
+    DeleteLineDefsNotingSectors(doomed, &candidates);
     // A sector goes when no side that is left names it; sides are never made
     // during the deletion, so one walk after it decides what each single
     // deletion's test would have decided at its turn.
@@ -317,7 +299,7 @@ void DeleteLinesAndOrphans(const std::vector<LineDef*>& lines, char editMode) {
         }
     }
     if (editMode != 'S') {
-        RemoveFirstNodesOf<Sector>(SectorSelection, sectorMarks);
+        ObjectListRemoveFirstMarked<Sector>(SectorSelection, sectorMarks);
     }
     DeleteSectors(orphans);
 }

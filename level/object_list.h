@@ -7,6 +7,9 @@
 #ifndef KALDO_LEVEL_OBJECT_LIST_H
 #define KALDO_LEVEL_OBJECT_LIST_H
 
+#include "level/record_pool.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +17,10 @@
 struct ObjectListNode {
     void* item;           // object_list: a Vertex, LineDef, SideDef, Sector or Thing of the store
     ObjectListNode* next; // object_list: the following node; nullptr at the tail
+    // Nodes share the records' pools: selecting and clearing a whole level
+    // makes no heap call per node, and a list's nodes sit close together.
+    static void* operator new(size_t size) { return AllocateRecord(size, 5); }
+    static void operator delete(void* node) { FreeRecord(node, 5); }
 };
 
 struct ObjectList {
@@ -77,6 +84,20 @@ template <typename Take> void ObjectListRemoveWhere(ObjectList& list, Take take)
     }
 }
 
+// Removes, in one walk, the first node naming each record whose number
+// `marks` holds 1 (set to 0 as it goes): what ObjectListRemove of each gives.
+template <typename Record>
+void ObjectListRemoveFirstMarked(ObjectList& list, std::vector<uint8_t>& marks) {
+    ObjectListRemoveWhere(list, [&](void* item) {
+        size_t number = size_t(static_cast<const Record*>(item)->number);
+        if (number < marks.size() && marks[number] == 1) {
+            marks[number] = 0;
+            return true;
+        }
+        return false;
+    });
+}
+
 // Empties every selection, freeing each node once. editMode is the editor's
 // current mode: 'V', 'L', 'S' or 'T' names the list that shares its nodes
 // with Selection; any other letter (no mode) means Selection is parked in, or
@@ -92,6 +113,18 @@ template <typename Record> std::vector<Record*> ObjectListItems(const ObjectList
         items.push_back(static_cast<Record*>(node->item));
     }
     return items;
+}
+
+// Marks by record number (numbers run densely from 1 to count): entry n is 1
+// when the list names record n. Whole-selection commands test membership
+// with it: a byte per record, where a hash set costs a node per item.
+template <typename Record>
+std::vector<uint8_t> ObjectListNumberMarks(const ObjectList& list, uint16_t count) {
+    std::vector<uint8_t> marks(size_t(count) + 1, 0);
+    for (const ObjectListNode* node = list.head; node != nullptr; node = node->next) {
+        marks[size_t(static_cast<const Record*>(node->item)->number)] = 1;
+    }
+    return marks;
 }
 
 #endif

@@ -406,6 +406,8 @@ TEST_F(DraggingTest, RelatedLinesShowUntilTheFirstMovement) {
         // The right room: the door opens it; its tag 7 is the switch's.
         {'S', 0, 7, rooms.right, 216, 128, {false, false, false, true}},
         {'S', 0, 0, rooms.left, 40, 128, {false, false, false, false}},
+        // A plain wall without a tag works nothing.
+        {'L', 0, 0, rooms.lines[0], 0, 128, {false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.mode) + std::to_string(c.leftTag));

@@ -119,7 +119,8 @@ TEST_F(PickingTest, SectorSelectionKeepsItsLines) {
 TEST_F(PickingTest, SideSectorGoneForMissingOrSelectedSectors) {
     TwoRooms rooms = BuildTwoRooms();
     ObjectListAppend(SectorSelection, rooms.right);
-    std::unordered_set<const void*> selected = ObjectListItemSet(SectorSelection);
+    std::vector<uint8_t> selected =
+        ObjectListNumberMarks<Sector>(SectorSelection, LevelData.SectorCount);
     EXPECT_TRUE(SideSectorGone(nullptr, selected));
     EXPECT_TRUE(SideSectorGone(rooms.lines[2]->leftSide, selected));
     EXPECT_FALSE(SideSectorGone(rooms.lines[2]->rightSide, selected));

@@ -342,4 +342,65 @@ TEST_F(BatchDeleteTest, StoreSetsAsSingleDeletes) {
     }
 }
 
+// Sets that reach the end of the list, where the walk stops at the last
+// record that stays: the list reads the same both ways as after single
+// deletes, its numbers stay dense, and a new record joins it at the tail.
+TEST_F(BatchDeleteTest, StoreSetsReachingTheTail) {
+    struct Case {
+        const char* what;
+        std::vector<int> doomed; // places in the list of 12 things, from 0
+    };
+    const Case cases[] = {
+        {"every record", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"the tail half", {6, 7, 8, 9, 10, 11}},
+        {"all but the head", {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"the last record", {11}},
+        {"the head and the last two", {0, 10, 11}},
+        {"every other one to the end", {1, 3, 5, 7, 9, 11}},
+    };
+    auto snapshot = [] {
+        std::string text;
+        for (const Thing* t = LevelData.ThingHead; t != nullptr; t = t->next) {
+            text += " " + std::to_string(t->number) + ":" + std::to_string(t->flags);
+        }
+        text += " |";
+        for (const Thing* t = LevelData.ThingTail; t != nullptr; t = t->prev) {
+            text += " " + std::to_string(t->number);
+        }
+        return text + " count " + std::to_string(LevelData.ThingCount);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string single;
+        for (bool batch : {false, true}) {
+            FreeLevel();
+            ResetLevel();
+            for (int i = 0; i < 12; i++) {
+                CreateThing(int16_t(i), 0, 0, 1, uint16_t(i));
+            }
+            std::vector<Thing*> things = RecordsOf(LevelData.ThingHead);
+            std::vector<Thing*> doomed;
+            for (int place : c.doomed) {
+                doomed.push_back(things[size_t(place)]);
+            }
+            if (batch) {
+                DeleteThings(doomed);
+            } else {
+                for (Thing* t : doomed) {
+                    DeleteThing(t);
+                }
+            }
+            Thing* added = CreateThing(99, 0, 0, 1, 99);
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(LevelData.ThingTail, added);
+            EXPECT_EQ(added->number, LevelData.ThingCount);
+            if (!batch) {
+                single = snapshot();
+            } else {
+                EXPECT_EQ(snapshot(), single);
+            }
+        }
+    }
+}
+
 } // namespace
