@@ -8,6 +8,8 @@
 // JSON output into the table of bench/README.md with the growth exponents.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -139,6 +141,49 @@ int CentreY() {
     return (MapAreaRect.y1 + MapAreaRect.y2) / 2;
 }
 
+// The object a drag clicks: the one nearest the centre of the map area (so
+// on the screen even where the level is too large to fit it), else the
+// first selected.
+void* ClickedObject(char mode) {
+    int16_t x = 0;
+    int16_t y = 0;
+    ScreenToMap(CentreX(), CentreY(), x, y);
+    void* nearest = NearestObject(mode, x, y);
+    return nearest != nullptr ? nearest : FirstSelected(mode);
+}
+
+// Where a drag presses: on the clicked vertex or thing, which a drag with
+// auto-snap first moves onto the mouse point (a press far from it would
+// move the whole set far, or be refused at the edge of the map), else at
+// the centre of the map area.
+void PressPoint(char mode, const void* clicked, int& sx, int& sy) {
+    sx = CentreX();
+    sy = CentreY();
+    if (clicked == nullptr || (mode != 'V' && mode != 'T')) {
+        return;
+    }
+    int x = mode == 'V' ? static_cast<const Vertex*>(clicked)->x
+                        : static_cast<const Thing*>(clicked)->x;
+    int y = mode == 'V' ? static_cast<const Vertex*>(clicked)->y
+                        : static_cast<const Thing*>(clicked)->y;
+    if (MapToScreen(x, y, sx, sy)) {
+        sx += MapAreaRect.x1 + 1;
+        sy += MapAreaRect.y1 + 1;
+    }
+}
+
+// The screen x two snap steps right of a press (at least 3 pixels), so that
+// the drag's one movement moves the set whatever the zoom.
+int MovedX(int sx, int sy) {
+    int16_t x = 0;
+    int16_t y = 0;
+    ScreenToMap(sx, sy, x, y);
+    int movedX = 0;
+    int movedY = 0;
+    MapToScreen(x + 2 * std::max<int>(SnapSize, 8), y, movedX, movedY);
+    return std::max(MapAreaRect.x1 + 1 + movedX, sx + 3);
+}
+
 void (*const DragOfMode[4])() = {DragVertices, DragLines, DragSectors, DragThings};
 
 int ModeSlot(char mode) {
@@ -172,12 +217,15 @@ void RunCommand(benchmark::State& state, const std::string& command, char mode, 
         if (command == "band") {
             StartRubberBandOverMap();
         }
-        void* clicked = FirstSelected(mode);
+        void* clicked =
+            command == "drag" || command == "press" ? ClickedObject(mode) : FirstSelected(mode);
         if (command == "drag") {
             // The press, one movement (one preview frame) and the release.
-            StartScript({"move " + std::to_string(CentreX()) + " " + std::to_string(CentreY()),
-                         "down left",
-                         "move " + std::to_string(CentreX() + 3) + " " + std::to_string(CentreY()),
+            int sx = 0;
+            int sy = 0;
+            PressPoint(mode, clicked, sx, sy);
+            StartScript({"move " + std::to_string(sx) + " " + std::to_string(sy), "down left",
+                         "move " + std::to_string(MovedX(sx, sy)) + " " + std::to_string(sy),
                          "up left", "wait 1"});
             while (NextEvent() != "MLeft") {
             }
