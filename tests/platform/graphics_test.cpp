@@ -527,6 +527,58 @@ TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
     }
 }
 
+TEST_F(GraphicsTest, BatchedBarsMatchTheGeneralPathByteForByte) {
+    // Batches of small bars (the map's vertex boxes and a few sizes about
+    // them) at every bit phase, drawn as the kernel draws them and through
+    // the general path only, on striped pixels: inside, on, one pixel off and
+    // across each clip edge, in the screen's last byte column, corners in any
+    // order, far off; with the clip on and off.
+    std::vector<GraphSegment> bars;
+    for (int phase = 0; phase < 16; phase++) {
+        for (int width = 1; width <= 10; width++) {
+            for (int height : {1, 3, 5}) {
+                int x = 40 + phase + (width % 5) * 24;
+                int y = 20 + (width / 5) * 40 + height * 5 + phase % 3;
+                bars.push_back({x, y, x + width - 1, y + height - 1});
+                bars.push_back({x + 150 + width - 1, y + height - 1, x + 150, y});
+            }
+        }
+    }
+    // Viewport coordinates; the viewport is 100,80-420,300 (640 wide when
+    // cut only at the screen).
+    for (int edge : {-2, -1, 0, 1, 318, 319, 320, 321, 530, 531, 537, 538, 539}) {
+        bars.push_back({edge - 1, 100, edge + 1, 102});
+    }
+    for (int edge : {-2, -1, 0, 1, 218, 219, 220, 221, 398, 399, 400}) {
+        bars.push_back({150, edge - 1, 152, edge + 1});
+    }
+    const GraphSegment far[] = {
+        {INT_MIN, 5, INT_MIN + 2, 7}, {INT_MAX - 2, 5, INT_MAX, 7},
+        {5, INT_MIN, 7, INT_MAX},     {-1, -1, 1, 1},
+        {-100, -80, -98, -78},        {539, 399, 541, 401},
+    };
+    bars.insert(bars.end(), std::begin(far), std::end(far));
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto draw = [&](bool generalOnly) {
+        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        SetGraphGeneralPathsOnly(generalOnly);
+        GraphBars(bars.data(), int(bars.size()));
+        SetGraphGeneralPathsOnly(false);
+        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    };
+    for (bool clip : {true, false}) {
+        for (int colour : {0, 5, 10, 15}) {
+            SetGraphViewport(100, 80, 420, 300, clip);
+            SetGraphFillColour(colour);
+            std::vector<uint8_t> general = draw(true);
+            ASSERT_FALSE(general == stripes);
+            ASSERT_TRUE(draw(false) == general) << "clip " << clip << " colour " << colour;
+        }
+    }
+}
+
 TEST_F(GraphicsTest, BarAndFilledPolygonUseTheFillColour) {
     SetGraphColour(14);
     SetGraphFillColour(3);
