@@ -567,6 +567,26 @@ static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirr
     int first = left >> 3;
     int last = right >> 3;
     int at = y * GraphPlaneBytes;
+    if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
+        // Within two bytes (short of the row's last): the pattern turned to
+        // the first byte's first pixel covers both, so one 16-bit write a
+        // plane, the masks side by side as they lie in memory.
+        int start = first * 8;
+        unsigned span = (0xFFFFu >> (left & 7)) & (0xFFFFu << (15 - (right - start)));
+        span &= x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
+                         : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
+        const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
+        uint16_t mask = 0;
+        std::memcpy(&mask, maskBytes, 2);
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t* screen = GraphPlanes[plane] + at + first;
+            uint16_t word = 0;
+            std::memcpy(&word, screen, 2);
+            word = static_cast<uint16_t>((word & ~mask) | (fill[plane] * 0x0101 & mask));
+            std::memcpy(screen, &word, 2);
+        }
+        return;
+    }
     for (int column = first; column <= last; column++) {
         uint8_t mask = 0xFF;
         if (column == first) {

@@ -434,8 +434,9 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
     // Batches drawn as the kernel draws them and through the general path
     // only, on striped pixels: rows of every length up to 40 pixels from every
     // bit phase, both ways; short slanted and upright lines, all in viewport
-    // coordinates (the viewport is 100,80-420,300); rows and ends on, inside
-    // and one pixel off each clip edge.
+    // coordinates (the viewport is 100,80-420,300, then widened to the
+    // screen's right edge); rows and ends on, inside and one pixel off each
+    // clip edge, and in the screen's last bytes.
     std::vector<GraphSegment> lines;
     for (int phase = 0; phase < 16; phase++) {
         for (int length = 0; length <= 40; length++) {
@@ -446,11 +447,28 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
         }
     }
     const GraphSegment edges[] = {
-        {0, 0, 320, 0},       {320, 220, 0, 220},   {0, 100, 7, 100},     {313, 100, 320, 100},
-        {-1, 50, 10, 50},     {310, 60, 321, 60},   {5, -1, 30, -1},      {5, 221, 30, 221},
-        {200, 100, 204, 103}, {204, 103, 200, 100}, {202, 101, 202, 106}, {202, 106, 202, 101},
-        {10, 30, 22, 33},     {22, 40, 10, 37},     {0, 0, 320, 220},     {-3000, 70, 3000, 70},
+        {0, 0, 320, 0},
+        {320, 220, 0, 220},
+        {0, 100, 7, 100},
+        {313, 100, 320, 100},
+        {-1, 50, 10, 50},
+        {310, 60, 321, 60},
+        {5, -1, 30, -1},
+        {5, 221, 30, 221},
+        {200, 100, 204, 103},
+        {204, 103, 200, 100},
+        {202, 101, 202, 106},
+        {202, 106, 202, 101},
+        {10, 30, 22, 33},
+        {22, 40, 10, 37},
+        {0, 0, 320, 220},
+        {-3000, 70, 3000, 70},
         {160, 150, 160, 150},
+        // The screen's last two byte columns, in the viewport reaching them.
+        {524, 30, 539, 30},
+        {539, 32, 523, 32},
+        {532, 34, 539, 34},
+        {531, 36, 538, 36},
     };
     lines.insert(lines.end(), std::begin(edges), std::end(edges));
     const int count = int(lines.size());
@@ -464,20 +482,22 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
         SetGraphGeneralPathsOnly(false);
         return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
     };
-    SetGraphViewport(100, 80, 420, 300, true);
-    for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
-        for (int width : {NormalWidth, ThickWidth}) {
-            for (int mode : {CopyWrite, XorWrite}) {
-                for (int colour : {0, 6, 15}) {
-                    SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
-                    SetGraphWriteMode(mode);
-                    SetGraphColour(colour);
-                    std::vector<uint8_t> general = draw(true);
-                    // XOR with colour 0 changes nothing; anything else draws.
-                    ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
-                    ASSERT_TRUE(draw(false) == general)
-                        << "pattern " << pattern << " width " << width << " mode " << mode
-                        << " colour " << colour;
+    for (int right : {420, GraphWidth - 1}) {
+        SetGraphViewport(100, 80, right, 300, true);
+        for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
+            for (int width : {NormalWidth, ThickWidth}) {
+                for (int mode : {CopyWrite, XorWrite}) {
+                    for (int colour : {0, 6, 15}) {
+                        SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
+                        SetGraphWriteMode(mode);
+                        SetGraphColour(colour);
+                        std::vector<uint8_t> general = draw(true);
+                        // XOR with colour 0 changes nothing; anything else draws.
+                        ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
+                        ASSERT_TRUE(draw(false) == general)
+                            << "right " << right << " pattern " << pattern << " width " << width
+                            << " mode " << mode << " colour " << colour;
+                    }
                 }
             }
         }
