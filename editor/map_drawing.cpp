@@ -50,13 +50,14 @@ static void ConvertVertices() {
     if (VertexPointsHeld) {
         return;
     }
+    const MapToScreenView view;
     for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
         if (v->number >= 0) {
             VertexPoint& point = VertexPoints[v->number];
             int x = 0;
             int y = 0;
             point.vertex = v;
-            point.shown = MapToScreen(v->x, v->y, x, y);
+            point.shown = view.Convert(v->x, v->y, x, y);
             point.x = int16_t(x);
             point.y = int16_t(y);
         }
