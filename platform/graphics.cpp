@@ -617,6 +617,11 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
     const int colour = DrawColour;
     uint8_t fill[4];
     std::memcpy(fill, PlaneFills[colour], 4);
+    // Held here: the plane writes could alias the globals.
+    const int64_t clipX1 = ClipX1;
+    const int64_t clipY1 = ClipY1;
+    const int64_t clipX2 = ClipX2;
+    const int64_t clipY2 = ClipY2;
     for (int i = 0; i < count; i++) {
         const GraphSegment* line = &lines[i];
         if constexpr (XorMode) {
@@ -626,8 +631,8 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
         int64_t sy1 = top + line->y1;
         int64_t sx2 = left + line->x2;
         int64_t sy2 = top + line->y2;
-        if (sx1 < ClipX1 || sx1 > ClipX2 || sy1 < ClipY1 || sy1 > ClipY2 || sx2 < ClipX1 ||
-            sx2 > ClipX2 || sy2 < ClipY1 || sy2 > ClipY2) {
+        if (sx1 < clipX1 || sx1 > clipX2 || sy1 < clipY1 || sy1 > clipY2 || sx2 < clipX1 ||
+            sx2 > clipX2 || sy2 < clipY1 || sy2 > clipY2) {
             DrawStyledLine(line->x1, line->y1, line->x2, line->y2);
             continue;
         }
@@ -724,6 +729,11 @@ static void FillBarsInClip(const GraphSegment* bars, int count) {
     }
     const int64_t left = Viewport.x1;
     const int64_t top = Viewport.y1;
+    // Held here: the plane writes could alias the globals.
+    const int64_t clipX1 = ClipX1;
+    const int64_t clipY1 = ClipY1;
+    const int64_t clipX2 = ClipX2;
+    const int64_t clipY2 = ClipY2;
     for (int i = 0; i < count; i++) {
         const GraphSegment& bar = bars[i];
         int64_t x1 = left + std::min(bar.x1, bar.x2);
@@ -731,7 +741,7 @@ static void FillBarsInClip(const GraphSegment* bars, int count) {
         int64_t y1 = top + std::min(bar.y1, bar.y2);
         int64_t y2 = top + std::max(bar.y1, bar.y2);
         int64_t first = x1 >> 3;
-        if (x1 < ClipX1 || x2 > ClipX2 || y1 < ClipY1 || y2 > ClipY2 || (x2 >> 3) - first > 1 ||
+        if (x1 < clipX1 || x2 > clipX2 || y1 < clipY1 || y2 > clipY2 || (x2 >> 3) - first > 1 ||
             first + 1 >= GraphPlaneBytes) {
             FillClippedRect(bar.x1, bar.y1, bar.x2, bar.y2, colour);
             continue;
