@@ -45,6 +45,18 @@ void PaintStripes() {
     }
 }
 
+// The planes after `draw` on the planes `stripes`, the kernel taking its
+// general paths only or its shortcuts.
+template <class Draw>
+std::vector<uint8_t> PlanesDrawnOnStripes(const std::vector<uint8_t>& stripes, bool generalOnly,
+                                          Draw draw) {
+    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+    SetGraphGeneralPathsOnly(generalOnly);
+    draw();
+    SetGraphGeneralPathsOnly(false);
+    return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+}
+
 void ExpectScreenMatchesGolden(const std::string& name) {
     std::vector<uint32_t> rgb;
     int width = 0;
@@ -446,28 +458,14 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
             lines.push_back({x + 100 + length, y + 4, x + 100, y + 4});
         }
     }
+    // The last four lie in the screen's last two byte columns in the
+    // viewport reaching them.
     const GraphSegment edges[] = {
-        {0, 0, 320, 0},
-        {320, 220, 0, 220},
-        {0, 100, 7, 100},
-        {313, 100, 320, 100},
-        {-1, 50, 10, 50},
-        {310, 60, 321, 60},
-        {5, -1, 30, -1},
-        {5, 221, 30, 221},
-        {200, 100, 204, 103},
-        {204, 103, 200, 100},
-        {202, 101, 202, 106},
-        {202, 106, 202, 101},
-        {10, 30, 22, 33},
-        {22, 40, 10, 37},
-        {0, 0, 320, 220},
-        {-3000, 70, 3000, 70},
-        {160, 150, 160, 150},
-        // The screen's last two byte columns, in the viewport reaching them.
-        {524, 30, 539, 30},
-        {539, 32, 523, 32},
-        {532, 34, 539, 34},
+        {0, 0, 320, 0},       {320, 220, 0, 220},   {0, 100, 7, 100},     {313, 100, 320, 100},
+        {-1, 50, 10, 50},     {310, 60, 321, 60},   {5, -1, 30, -1},      {5, 221, 30, 221},
+        {200, 100, 204, 103}, {204, 103, 200, 100}, {202, 101, 202, 106}, {202, 106, 202, 101},
+        {10, 30, 22, 33},     {22, 40, 10, 37},     {0, 0, 320, 220},     {-3000, 70, 3000, 70},
+        {160, 150, 160, 150}, {524, 30, 539, 30},   {539, 32, 523, 32},   {532, 34, 539, 34},
         {531, 36, 538, 36},
     };
     lines.insert(lines.end(), std::begin(edges), std::end(edges));
@@ -476,11 +474,7 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
     const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
                                        &GraphPlanes[0][0] + sizeof(GraphPlanes));
     auto draw = [&](bool generalOnly) {
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
-        SetGraphGeneralPathsOnly(generalOnly);
-        GraphLines(lines.data(), count);
-        SetGraphGeneralPathsOnly(false);
-        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+        return PlanesDrawnOnStripes(stripes, generalOnly, [&] { GraphLines(lines.data(), count); });
     };
     for (int right : {420, GraphWidth - 1}) {
         SetGraphViewport(100, 80, right, 300, true);
@@ -582,11 +576,8 @@ TEST_F(GraphicsTest, BatchedBarsMatchTheGeneralPathByteForByte) {
     const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
                                        &GraphPlanes[0][0] + sizeof(GraphPlanes));
     auto draw = [&](bool generalOnly) {
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
-        SetGraphGeneralPathsOnly(generalOnly);
-        GraphBars(bars.data(), int(bars.size()));
-        SetGraphGeneralPathsOnly(false);
-        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+        return PlanesDrawnOnStripes(stripes, generalOnly,
+                                    [&] { GraphBars(bars.data(), int(bars.size())); });
     };
     for (bool clip : {true, false}) {
         for (int colour : {0, 5, 10, 15}) {
