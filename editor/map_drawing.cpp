@@ -19,6 +19,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 const uint8_t ThingCategoryColours[7] = {0, 9, 12, 7, 13, 6, 10};
 const int8_t ThingDirectionSteps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
@@ -46,19 +47,32 @@ struct VertexPoint {
 static VertexPoint VertexPoints[32768];
 static bool VertexPointsHeld = false;
 
+// The points of the vertices shown, in list order, made with VertexPoints:
+// the vertex boxes and pixels read them without walking the list.
+struct ShownPoint {
+    int16_t x, y;
+};
+static std::vector<ShownPoint> ShownPoints;
+
 static void ConvertVertices() {
     if (VertexPointsHeld) {
         return;
     }
+    ShownPoints.clear();
+    const MapToScreenView view;
     for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
+        int x = 0;
+        int y = 0;
+        bool shown = view.Convert(v->x, v->y, x, y);
         if (v->number >= 0) {
             VertexPoint& point = VertexPoints[v->number];
-            int x = 0;
-            int y = 0;
             point.vertex = v;
-            point.shown = MapToScreen(v->x, v->y, x, y);
+            point.shown = shown;
             point.x = int16_t(x);
             point.y = int16_t(y);
+        }
+        if (shown) {
+            ShownPoints.push_back({int16_t(x), int16_t(y)});
         }
     }
 }
@@ -233,12 +247,8 @@ void DrawVertexBoxes(uint8_t colour) {
     SetGraphFillColour(colour);
     {
         SegmentBatch boxes(GraphBars);
-        for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-            int sx = 0;
-            int sy = 0;
-            if (VertexOnScreen(v, sx, sy)) {
-                boxes.Add({sx - 1, sy - 1, sx + 1, sy + 1});
-            }
+        for (const ShownPoint& point : ShownPoints) {
+            boxes.Add({point.x - 1, point.y - 1, point.x + 1, point.y + 1});
         }
     }
     LeaveMapViewport();
@@ -247,12 +257,8 @@ void DrawVertexBoxes(uint8_t colour) {
 void DrawVertexPixels(uint8_t colour) {
     EnterMapViewport();
     ConvertVertices();
-    for (const Vertex* v = LevelData.VertexHead; v != nullptr; v = v->next) {
-        int sx = 0;
-        int sy = 0;
-        if (VertexOnScreen(v, sx, sy)) {
-            GraphPutPixel(sx, sy, colour);
-        }
+    for (const ShownPoint& point : ShownPoints) {
+        GraphPutPixel(point.x, point.y, colour);
     }
     LeaveMapViewport();
 }

@@ -21,33 +21,19 @@ void InitMapView() {
     return std::nearbyint(value);
 }
 
-// Holds a whole number to the view's coordinate range; flags whether it had to.
-static int32_t Clamped(double rounded, bool& clamped) {
-    clamped = false;
-    if (rounded < -MapCoordLimit) {
-        clamped = true;
-        return -MapCoordLimit;
-    }
-    if (rounded > MapCoordLimit) {
-        clamped = true;
-        return MapCoordLimit;
-    }
-    return int32_t(rounded);
-}
-
 // Rounds to the nearest integer, a half to the even neighbour, and holds the
-// result to the view's coordinate range; flags whether it had to.
-static int32_t RoundClamped(double value, bool& clamped) {
-    return Clamped(std::nearbyint(value), clamped);
+// result to the view's coordinate range.
+static int32_t RoundHeld(double value) {
+    bool inside = true;
+    return MapToScreenView::Held(std::nearbyint(value), inside);
 }
 
 void ScreenToMap(int sx, int sy, int16_t& x, int16_t& y) {
-    bool clamped = false;
     double dx = double(sx - int(MapAreaRect.x1) - int(MapAreaHalfWidth)) / Zoom;
     double dy = double(sy - int(MapAreaRect.y1) - int(MapAreaHalfHeight)) / Zoom;
     // The centre is added before the clamp, so the clamp sees the true value.
-    x = int16_t(RoundClamped(double(ViewCenterX) + std::nearbyint(dx), clamped));
-    y = int16_t(RoundClamped(double(ViewCenterY) - std::nearbyint(dy), clamped));
+    x = int16_t(RoundHeld(double(ViewCenterX) + std::nearbyint(dx)));
+    y = int16_t(RoundHeld(double(ViewCenterY) - std::nearbyint(dy)));
 }
 
 void ScreenToMapSnapped(int sx, int sy, int16_t& x, int16_t& y) {
@@ -72,13 +58,12 @@ void SnapPoint(int16_t& x, int16_t& y) {
     y = SnapCoordinate(y, SnapSize);
 }
 
+MapToScreenView::MapToScreenView()
+    : zoom_(Zoom), centerX_(ViewCenterX), centerY_(ViewCenterY), halfWidth_(MapAreaHalfWidth),
+      halfHeight_(MapAreaHalfHeight) {}
+
 bool MapToScreen(int x, int y, int& sx, int& sy) {
-    bool clampedX = false;
-    bool clampedY = false;
-    // Whole numbers plus the half sizes stay whole: no second rounding.
-    sx = Clamped(NearestEven(double(x - ViewCenterX) * Zoom) + MapAreaHalfWidth, clampedX);
-    sy = Clamped(NearestEven(double(ViewCenterY - y) * Zoom) + MapAreaHalfHeight, clampedY);
-    return !clampedX && !clampedY;
+    return MapToScreenView().Convert(x, y, sx, sy);
 }
 
 void MapNearView(int margin, double& minX, double& minY, double& maxX, double& maxY) {

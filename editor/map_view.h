@@ -53,6 +53,43 @@ void SnapPoint(int16_t& x, int16_t& y);
 // (MapAreaRect's corner + 1). False when it lies outside -30000..30000, with
 // the outputs clamped to that range; callers that draw then skip the point.
 bool MapToScreen(int x, int y, int& sx, int& sy);
+
+// MapToScreen with the view read once, for the many points a redraw converts
+// in a row (MapToScreen itself is one of these); valid while the view stays.
+class MapToScreenView {
+  public:
+    MapToScreenView();
+
+    bool Convert(int x, int y, int& sx, int& sy) const {
+        // Whole numbers plus the half sizes stay whole: no second rounding.
+        double px = NearestEven(double(x - centerX_) * zoom_) + halfWidth_;
+        double py = NearestEven(double(centerY_ - y) * zoom_) + halfHeight_;
+        bool inside = true;
+        sx = Held(px, inside);
+        sy = Held(py, inside);
+        return inside;
+    }
+
+    // A whole number held to the view's coordinate range; `inside` false
+    // when it had to be.
+    static int Held(double value, bool& inside) {
+        if (value < -MapCoordLimit) {
+            inside = false;
+            return -MapCoordLimit;
+        }
+        if (value > MapCoordLimit) {
+            inside = false;
+            return MapCoordLimit;
+        }
+        return int(value);
+    }
+
+  private:
+    double zoom_;
+    int centerX_, centerY_;
+    double halfWidth_, halfHeight_;
+};
+
 // The map box outside which every point lies more than margin pixels off
 // the map viewport (MapAreaRect's inside) in the current view, in map
 // units: drawing that stays within margin pixels of its points can be

@@ -567,6 +567,26 @@ static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirr
     int first = left >> 3;
     int last = right >> 3;
     int at = y * GraphPlaneBytes;
+    if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
+        // Within two bytes (short of the row's last): the pattern turned to
+        // the first byte's first pixel covers both, so one 16-bit write a
+        // plane, the masks side by side as they lie in memory.
+        int start = first * 8;
+        unsigned span = (0xFFFFu >> (left & 7)) & (0xFFFFu << (15 - (right - start)));
+        span &= x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
+                         : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
+        const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
+        uint16_t mask = 0;
+        std::memcpy(&mask, maskBytes, 2);
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t* screen = GraphPlanes[plane] + at + first;
+            uint16_t word = 0;
+            std::memcpy(&word, screen, 2);
+            word = static_cast<uint16_t>((word & ~mask) | (fill[plane] * 0x0101 & mask));
+            std::memcpy(screen, &word, 2);
+        }
+        return;
+    }
     for (int column = first; column <= last; column++) {
         uint8_t mask = 0xFF;
         if (column == first) {
@@ -597,6 +617,11 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
     const int colour = DrawColour;
     uint8_t fill[4];
     std::memcpy(fill, PlaneFills[colour], 4);
+    // Held here: the plane writes could alias the globals.
+    const int64_t clipX1 = ClipX1;
+    const int64_t clipY1 = ClipY1;
+    const int64_t clipX2 = ClipX2;
+    const int64_t clipY2 = ClipY2;
     for (int i = 0; i < count; i++) {
         const GraphSegment* line = &lines[i];
         if constexpr (XorMode) {
@@ -606,8 +631,8 @@ template <bool XorMode> static void DrawThinLines(const GraphSegment* lines, int
         int64_t sy1 = top + line->y1;
         int64_t sx2 = left + line->x2;
         int64_t sy2 = top + line->y2;
-        if (sx1 < ClipX1 || sx1 > ClipX2 || sy1 < ClipY1 || sy1 > ClipY2 || sx2 < ClipX1 ||
-            sx2 > ClipX2 || sy2 < ClipY1 || sy2 > ClipY2) {
+        if (sx1 < clipX1 || sx1 > clipX2 || sy1 < clipY1 || sy1 > clipY2 || sx2 < clipX1 ||
+            sx2 > clipX2 || sy2 < clipY1 || sy2 > clipY2) {
             DrawStyledLine(line->x1, line->y1, line->x2, line->y2);
             continue;
         }
@@ -692,10 +717,61 @@ void GraphBar(int x1, int y1, int x2, int y2) {
     EndDrawing();
 }
 
+// The batch's bars in the fill colour as FillClippedRect fills them; one
+// wholly inside the clip rectangle and within two bytes of a row (short of the
+// row's last byte), as the map's vertex boxes are, takes one 16-bit write a
+// plane and row here, the colour's plane words worked out once for the batch.
+static void FillBarsInClip(const GraphSegment* bars, int count) {
+    const int colour = FillColour;
+    uint16_t fill[4];
+    for (int plane = 0; plane < 4; plane++) {
+        fill[plane] = static_cast<uint16_t>(PlaneFills[colour][plane] * 0x0101);
+    }
+    const int64_t left = Viewport.x1;
+    const int64_t top = Viewport.y1;
+    // Held here: the plane writes could alias the globals.
+    const int64_t clipX1 = ClipX1;
+    const int64_t clipY1 = ClipY1;
+    const int64_t clipX2 = ClipX2;
+    const int64_t clipY2 = ClipY2;
+    for (int i = 0; i < count; i++) {
+        const GraphSegment& bar = bars[i];
+        int64_t x1 = left + std::min(bar.x1, bar.x2);
+        int64_t x2 = left + std::max(bar.x1, bar.x2);
+        int64_t y1 = top + std::min(bar.y1, bar.y2);
+        int64_t y2 = top + std::max(bar.y1, bar.y2);
+        int64_t first = x1 >> 3;
+        if (x1 < clipX1 || x2 > clipX2 || y1 < clipY1 || y2 > clipY2 || (x2 >> 3) - first > 1 ||
+            first + 1 >= GraphPlaneBytes) {
+            FillClippedRect(bar.x1, bar.y1, bar.x2, bar.y2, colour);
+            continue;
+        }
+        // The two bytes' masks side by side as they lie in memory.
+        unsigned span = (0xFFFFu >> (x1 & 7)) & (0xFFFFu << (15 - (x2 - first * 8)));
+        const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
+        uint16_t mask = 0;
+        std::memcpy(&mask, maskBytes, 2);
+        const int end = int(y2) * GraphPlaneBytes + int(first);
+        for (int at = int(y1) * GraphPlaneBytes + int(first); at <= end; at += GraphPlaneBytes) {
+            for (int plane = 0; plane < 4; plane++) {
+                uint8_t* screen = GraphPlanes[plane] + at;
+                uint16_t word = 0;
+                std::memcpy(&word, screen, 2);
+                word = static_cast<uint16_t>((word & ~mask) | (fill[plane] & mask));
+                std::memcpy(screen, &word, 2);
+            }
+        }
+    }
+}
+
 void GraphBars(const GraphSegment* bars, int count) {
     BeginDrawing();
-    for (int i = 0; i < count; i++) {
-        FillClippedRect(bars[i].x1, bars[i].y1, bars[i].x2, bars[i].y2, FillColour);
+    if (GeneralPathsOnly) {
+        for (int i = 0; i < count; i++) {
+            FillClippedRect(bars[i].x1, bars[i].y1, bars[i].x2, bars[i].y2, FillColour);
+        }
+    } else {
+        FillBarsInClip(bars, count);
     }
     EndDrawing();
 }

@@ -130,7 +130,8 @@ void GraphPutPixel(int x, int y, int colour);
 int GraphGetPixel(int x, int y);
 // Tests: true walks every line step by step against the clip rectangle, as
 // lines crossing its edges are, even when both ends lie inside it (where the
-// walk skips the tests); false, the default, takes the shortcut.
+// walk skips the tests), and cuts every bar of a batch at it; false, the
+// default, takes the shortcuts.
 void SetGraphGeneralPathsOnly(bool on);
 
 // Font (DefaultFont or SmallFont) and size (1-10, kept within that range) of

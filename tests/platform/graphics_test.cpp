@@ -45,6 +45,18 @@ void PaintStripes() {
     }
 }
 
+// The planes after `draw` on the planes `stripes`, the kernel taking its
+// general paths only or its shortcuts.
+template <class Draw>
+std::vector<uint8_t> PlanesDrawnOnStripes(const std::vector<uint8_t>& stripes, bool generalOnly,
+                                          Draw draw) {
+    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+    SetGraphGeneralPathsOnly(generalOnly);
+    draw();
+    SetGraphGeneralPathsOnly(false);
+    return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+}
+
 void ExpectScreenMatchesGolden(const std::string& name) {
     std::vector<uint32_t> rgb;
     int width = 0;
@@ -434,8 +446,9 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
     // Batches drawn as the kernel draws them and through the general path
     // only, on striped pixels: rows of every length up to 40 pixels from every
     // bit phase, both ways; short slanted and upright lines, all in viewport
-    // coordinates (the viewport is 100,80-420,300); rows and ends on, inside
-    // and one pixel off each clip edge.
+    // coordinates (the viewport is 100,80-420,300, then widened to the
+    // screen's right edge); rows and ends on, inside and one pixel off each
+    // clip edge, and in the screen's last bytes.
     std::vector<GraphSegment> lines;
     for (int phase = 0; phase < 16; phase++) {
         for (int length = 0; length <= 40; length++) {
@@ -445,12 +458,15 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
             lines.push_back({x + 100 + length, y + 4, x + 100, y + 4});
         }
     }
+    // The last four lie in the screen's last two byte columns in the
+    // viewport reaching them.
     const GraphSegment edges[] = {
         {0, 0, 320, 0},       {320, 220, 0, 220},   {0, 100, 7, 100},     {313, 100, 320, 100},
         {-1, 50, 10, 50},     {310, 60, 321, 60},   {5, -1, 30, -1},      {5, 221, 30, 221},
         {200, 100, 204, 103}, {204, 103, 200, 100}, {202, 101, 202, 106}, {202, 106, 202, 101},
         {10, 30, 22, 33},     {22, 40, 10, 37},     {0, 0, 320, 220},     {-3000, 70, 3000, 70},
-        {160, 150, 160, 150},
+        {160, 150, 160, 150}, {524, 30, 539, 30},   {539, 32, 523, 32},   {532, 34, 539, 34},
+        {531, 36, 538, 36},
     };
     lines.insert(lines.end(), std::begin(edges), std::end(edges));
     const int count = int(lines.size());
@@ -458,26 +474,24 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
     const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
                                        &GraphPlanes[0][0] + sizeof(GraphPlanes));
     auto draw = [&](bool generalOnly) {
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
-        SetGraphGeneralPathsOnly(generalOnly);
-        GraphLines(lines.data(), count);
-        SetGraphGeneralPathsOnly(false);
-        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+        return PlanesDrawnOnStripes(stripes, generalOnly, [&] { GraphLines(lines.data(), count); });
     };
-    SetGraphViewport(100, 80, 420, 300, true);
-    for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
-        for (int width : {NormalWidth, ThickWidth}) {
-            for (int mode : {CopyWrite, XorWrite}) {
-                for (int colour : {0, 6, 15}) {
-                    SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
-                    SetGraphWriteMode(mode);
-                    SetGraphColour(colour);
-                    std::vector<uint8_t> general = draw(true);
-                    // XOR with colour 0 changes nothing; anything else draws.
-                    ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
-                    ASSERT_TRUE(draw(false) == general)
-                        << "pattern " << pattern << " width " << width << " mode " << mode
-                        << " colour " << colour;
+    for (int right : {420, GraphWidth - 1}) {
+        SetGraphViewport(100, 80, right, 300, true);
+        for (uint16_t pattern : {0xFFFF, 0xCCCC, 0xF3A5, 0x8001}) {
+            for (int width : {NormalWidth, ThickWidth}) {
+                for (int mode : {CopyWrite, XorWrite}) {
+                    for (int colour : {0, 6, 15}) {
+                        SetGraphLineStyle(UserBitLine, uint16_t(pattern), width);
+                        SetGraphWriteMode(mode);
+                        SetGraphColour(colour);
+                        std::vector<uint8_t> general = draw(true);
+                        // XOR with colour 0 changes nothing; anything else draws.
+                        ASSERT_EQ(general == stripes, mode == XorWrite && colour == 0);
+                        ASSERT_TRUE(draw(false) == general)
+                            << "right " << right << " pattern " << pattern << " width " << width
+                            << " mode " << mode << " colour " << colour;
+                    }
                 }
             }
         }
@@ -523,6 +537,55 @@ TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
                         << " colour " << colour;
                 }
             }
+        }
+    }
+}
+
+TEST_F(GraphicsTest, BatchedBarsMatchTheGeneralPathByteForByte) {
+    // Batches of small bars (the map's vertex boxes and a few sizes about
+    // them) at every bit phase, drawn as the kernel draws them and through
+    // the general path only, on striped pixels: inside, on, one pixel off and
+    // across each clip edge, in the screen's last byte column, corners in any
+    // order, far off; with the clip on and off.
+    std::vector<GraphSegment> bars;
+    for (int phase = 0; phase < 16; phase++) {
+        for (int width = 1; width <= 10; width++) {
+            for (int height : {1, 3, 5}) {
+                int x = 40 + phase + (width % 5) * 24;
+                int y = 20 + (width / 5) * 40 + height * 5 + phase % 3;
+                bars.push_back({x, y, x + width - 1, y + height - 1});
+                bars.push_back({x + 150 + width - 1, y + height - 1, x + 150, y});
+            }
+        }
+    }
+    // Viewport coordinates; the viewport is 100,80-420,300 (640 wide when
+    // cut only at the screen).
+    for (int edge : {-2, -1, 0, 1, 318, 319, 320, 321, 530, 531, 537, 538, 539}) {
+        bars.push_back({edge - 1, 100, edge + 1, 102});
+    }
+    for (int edge : {-2, -1, 0, 1, 218, 219, 220, 221, 398, 399, 400}) {
+        bars.push_back({150, edge - 1, 152, edge + 1});
+    }
+    const GraphSegment far[] = {
+        {INT_MIN, 5, INT_MIN + 2, 7}, {INT_MAX - 2, 5, INT_MAX, 7},
+        {5, INT_MIN, 7, INT_MAX},     {-1, -1, 1, 1},
+        {-100, -80, -98, -78},        {539, 399, 541, 401},
+    };
+    bars.insert(bars.end(), std::begin(far), std::end(far));
+    PaintStripes();
+    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
+                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    auto draw = [&](bool generalOnly) {
+        return PlanesDrawnOnStripes(stripes, generalOnly,
+                                    [&] { GraphBars(bars.data(), int(bars.size())); });
+    };
+    for (bool clip : {true, false}) {
+        for (int colour : {0, 5, 10, 15}) {
+            SetGraphViewport(100, 80, 420, 300, clip);
+            SetGraphFillColour(colour);
+            std::vector<uint8_t> general = draw(true);
+            ASSERT_FALSE(general == stripes);
+            ASSERT_TRUE(draw(false) == general) << "clip " << clip << " colour " << colour;
         }
     }
 }
