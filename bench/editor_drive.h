@@ -22,6 +22,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/run_time.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "program/editor_startup.h"
@@ -95,6 +96,7 @@ inline void StartRubberBandOverMap() {
 
 // A fresh machine on the headless backend, as kaldo starts with an argument.
 inline void StartMachine() {
+    InitRunTime();
     InitDos();
     const char* argv[] = {"kaldo", "NOTITLE"};
     SetDosProgram("KALDO.EXE", 2, argv);

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // Installed as the new handler: the program cannot go on without memory.
 static void HeapOverflow() {
     RunError(RunErrorHeapOverflow);
@@ -12,6 +16,15 @@ static void HeapOverflow() {
 
 void InitRunTime() {
     std::set_new_handler(HeapOverflow);
+#if defined(__GLIBC__)
+    // The heap keeps what is freed for the next use: blocks up to 32 MB come
+    // from it rather than from pages of their own, and up to 64 MB freed at
+    // its top stay there. Otherwise whether a level's read buffers, freed
+    // after each load, go back to the system (to be faulted in and zeroed
+    // again at the next load) depends on what else the heap happens to hold.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 void RunError(uint16_t code) {
