@@ -194,22 +194,6 @@ void DrawRelatedLines(const Drag& d) {
     LeaveMapViewport();
 }
 
-// `seen` marks vertices by number, so each is moved once.
-void AddVertex(Drag& d, std::vector<uint8_t>& seen, Vertex* vertex) {
-    if (seen[size_t(vertex->number)] == 0) {
-        seen[size_t(vertex->number)] = 1;
-        d.vertices.push_back(vertex);
-    }
-}
-
-// `seen` marks things by number, so each is moved once.
-void AddThing(Drag& d, std::vector<uint8_t>& seen, Thing* thing) {
-    if (seen[size_t(thing->number)] == 0) {
-        seen[size_t(thing->number)] = 1;
-        d.things.push_back(thing);
-    }
-}
-
 // Where the moved set stands before it moves, for ESC.
 void RecordStartPoints(Drag& d) {
     for (const Vertex* v : d.vertices) {
@@ -247,7 +231,7 @@ void GatherMovedSets(Drag& d) {
     std::vector<uint8_t> seenThings(size_t(LevelData.ThingCount) + 1, 0);
     if (d.mode == 'T') {
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-            AddThing(d, seenThings, static_cast<Thing*>(node->item));
+            AppendRecordOnce(d.things, seenThings, static_cast<Thing*>(node->item));
         }
         RecordStartPoints(d);
         return;
@@ -255,7 +239,7 @@ void GatherMovedSets(Drag& d) {
     std::vector<uint8_t> seen(size_t(LevelData.VertexCount) + 1, 0);
     if (d.mode == 'V') {
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
-            AddVertex(d, seen, static_cast<Vertex*>(node->item));
+            AppendRecordOnce(d.vertices, seen, static_cast<Vertex*>(node->item));
         }
     } else {
         std::vector<uint8_t> sectors =
@@ -263,8 +247,8 @@ void GatherMovedSets(Drag& d) {
         for (ObjectListNode* node = Selection.head; node != nullptr; node = node->next) {
             LineDef* line = static_cast<LineDef*>(node->item);
             if (d.mode == 'L' || LineHasSideIn(line, sectors)) {
-                AddVertex(d, seen, line->startVertex);
-                AddVertex(d, seen, line->endVertex);
+                AppendRecordOnce(d.vertices, seen, line->startVertex);
+                AppendRecordOnce(d.vertices, seen, line->endVertex);
             }
         }
     }
@@ -279,7 +263,7 @@ void GatherMovedSets(Drag& d) {
         InitPtrList(inside);
         ThingsInSelectedSectors(inside);
         for (PtrListNode* node = inside.head; node != nullptr; node = node->next) {
-            AddThing(d, seenThings, static_cast<Thing*>(node->item));
+            AppendRecordOnce(d.things, seenThings, static_cast<Thing*>(node->item));
         }
         ClearPtrList(inside);
     }

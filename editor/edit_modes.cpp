@@ -242,10 +242,7 @@ uint16_t SelectedObjectCount() {
 // taken out of the parked vertex selection and deleted.
 static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
                                      const std::vector<LineDef*>& kept) {
-    std::vector<uint8_t> keptLine(size_t(LevelData.LineDefCount) + 1, 0);
-    for (const LineDef* line : kept) {
-        keptLine[size_t(line->number)] = 1;
-    }
+    std::vector<uint8_t> keptLine = RecordNumberMarks(kept, LevelData.LineDefCount);
     std::vector<uint8_t> usedOutside(size_t(LevelData.VertexCount) + 1, 0);
     for (LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
         if (keptLine[size_t(line->number)] == 0) {
@@ -260,10 +257,7 @@ static void DeleteVerticesOnlyUsedBy(const std::vector<Vertex*>& collected,
         }
     }
     if (SavedVertexSelection.head != nullptr) {
-        std::vector<uint8_t> marks(size_t(LevelData.VertexCount) + 1, 0);
-        for (const Vertex* vertex : doomed) {
-            marks[size_t(vertex->number)] = 1;
-        }
+        std::vector<uint8_t> marks = RecordNumberMarks(doomed, LevelData.VertexCount);
         ObjectListRemoveFirstMarked<Vertex>(SavedVertexSelection, marks);
     }
     DeleteVertices(doomed);
@@ -275,10 +269,7 @@ static std::vector<Vertex*> VerticesOfLines(const std::vector<LineDef*>& lines) 
     std::vector<uint8_t> seen(size_t(LevelData.VertexCount) + 1, 0);
     for (const LineDef* line : lines) {
         for (Vertex* vertex : {line->startVertex, line->endVertex}) {
-            if (seen[size_t(vertex->number)] == 0) {
-                seen[size_t(vertex->number)] = 1;
-                collected.push_back(vertex);
-            }
+            AppendRecordOnce(collected, seen, vertex);
         }
     }
     return collected;
@@ -341,11 +332,7 @@ static void DeleteSelectedSectors(bool withStructure) {
     std::vector<uint8_t> listed(size_t(LevelData.ThingCount) + 1, 0);
     std::vector<Thing*> inside;
     for (PtrListNode* node = things.head; node != nullptr; node = node->next) {
-        Thing* thing = static_cast<Thing*>(node->item);
-        if (listed[size_t(thing->number)] == 0) {
-            listed[size_t(thing->number)] = 1;
-            inside.push_back(thing);
-        }
+        AppendRecordOnce(inside, listed, static_cast<Thing*>(node->item));
     }
     ClearPtrList(things);
     DeleteThings(inside);

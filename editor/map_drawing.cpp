@@ -263,58 +263,6 @@ void DrawVertexPixels(uint8_t colour) {
     LeaveMapViewport();
 }
 
-static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2);
-struct ShortTickTable;
-static const ShortTickTable& ShortTicksMade();
-static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, int y2,
-                                 const ShortTickTable* shortTicks);
-
-void DrawLineDefs(uint8_t colour) {
-    EnterMapViewport();
-    SetGraphColour(colour);
-    // A line and its side tick (4 pixels from its middle) draw nothing when
-    // both its ends lie well off the view on one side.
-    double minX = 0;
-    double minY = 0;
-    double maxX = 0;
-    double maxY = 0;
-    MapNearView(8, minX, minY, maxX, maxY);
-    ConvertVertices();
-    bool ticks = ShowSideMarks && EditMode == 'L';
-    const ShortTickTable* shortTicks = ticks ? &ShortTicksMade() : nullptr;
-    {
-        SegmentBatch solid([](const GraphSegment* lines, int count) {
-            SetGraphLineStyle(SolidLine, 0, NormalWidth);
-            GraphLines(lines, count);
-        });
-        SegmentBatch dotted([](const GraphSegment* lines, int count) {
-            SetGraphLineStyle(DottedLine, 0, NormalWidth);
-            GraphLines(lines, count);
-        });
-        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
-            const Vertex* s = line->startVertex;
-            const Vertex* e = line->endVertex;
-            if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
-                (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
-                continue;
-            }
-            int x1 = 0;
-            int y1 = 0;
-            int x2 = 0;
-            int y2 = 0;
-            if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
-                SegmentBatch& batch = (line->flags & 4) != 0 ? dotted : solid;
-                batch.Add({x1, y1, x2, y2});
-                if (ticks) {
-                    batch.Add(SideTickEnds(line, x1, y1, x2, y2, shortTicks));
-                }
-            }
-        }
-    }
-    SetGraphLineStyle(SolidLine, 0, NormalWidth);
-    LeaveMapViewport();
-}
-
 // A slanted line's tick offset from its middle for the screen steps
 // across = y1 - y2 and along = x2 - x1: four pixels toward its right side,
 // each rounded as the mode in force rounds.
@@ -407,12 +355,6 @@ static GraphSegment SideTickEnds(const LineDef* line, int x1, int y1, int x2, in
     return tick;
 }
 
-// The tick from the line's middle toward its right (front) side.
-static void DrawSideTick(const LineDef* line, int x1, int y1, int x2, int y2) {
-    GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2, nullptr);
-    GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
-}
-
 void DrawLineDef(const LineDef* line) {
     int x1 = 0;
     int y1 = 0;
@@ -422,15 +364,58 @@ void DrawLineDef(const LineDef* line) {
         !MapToScreen(line->endVertex->x, line->endVertex->y, x2, y2)) {
         return;
     }
-    DrawLineAndTick(line, x1, y1, x2, y2);
-}
-
-// The line at its screen ends, and its side tick in line mode when shown.
-static void DrawLineAndTick(const LineDef* line, int x1, int y1, int x2, int y2) {
     GraphLine(x1, y1, x2, y2);
     if (ShowSideMarks && EditMode == 'L') {
-        DrawSideTick(line, x1, y1, x2, y2);
+        // The tick from the line's middle toward its right (front) side.
+        GraphSegment tick = SideTickEnds(line, x1, y1, x2, y2, nullptr);
+        GraphLine(tick.x1, tick.y1, tick.x2, tick.y2);
     }
+}
+
+void DrawLineDefs(uint8_t colour) {
+    EnterMapViewport();
+    SetGraphColour(colour);
+    // A line and its side tick (4 pixels from its middle) draw nothing when
+    // both its ends lie well off the view on one side.
+    double minX = 0;
+    double minY = 0;
+    double maxX = 0;
+    double maxY = 0;
+    MapNearView(8, minX, minY, maxX, maxY);
+    ConvertVertices();
+    bool ticks = ShowSideMarks && EditMode == 'L';
+    const ShortTickTable* shortTicks = ticks ? &ShortTicksMade() : nullptr;
+    {
+        SegmentBatch solid([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(SolidLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        SegmentBatch dotted([](const GraphSegment* lines, int count) {
+            SetGraphLineStyle(DottedLine, 0, NormalWidth);
+            GraphLines(lines, count);
+        });
+        for (const LineDef* line = LevelData.LineDefHead; line != nullptr; line = line->next) {
+            const Vertex* s = line->startVertex;
+            const Vertex* e = line->endVertex;
+            if ((s->x < minX && e->x < minX) || (s->x > maxX && e->x > maxX) ||
+                (s->y < minY && e->y < minY) || (s->y > maxY && e->y > maxY)) {
+                continue;
+            }
+            int x1 = 0;
+            int y1 = 0;
+            int x2 = 0;
+            int y2 = 0;
+            if (VertexOnScreen(s, x1, y1) && VertexOnScreen(e, x2, y2)) {
+                SegmentBatch& batch = (line->flags & 4) != 0 ? dotted : solid;
+                batch.Add({x1, y1, x2, y2});
+                if (ticks) {
+                    batch.Add(SideTickEnds(line, x1, y1, x2, y2, shortTicks));
+                }
+            }
+        }
+    }
+    SetGraphLineStyle(SolidLine, 0, NormalWidth);
+    LeaveMapViewport();
 }
 
 void DrawThings() {

@@ -143,18 +143,18 @@ void BuildLineGrid() {
     }
     CellEntries.resize(CellStart[cells]);
     std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
+    CellSpans.resize(CellEntries.size());
     for (size_t number = 1; number <= count; number++) {
         const GridLine& entry = EntriesByNumber[number];
-        ForCellsOfSpan(spanOfLine[number], [&](size_t cell) { CellEntries[fill[cell]++] = entry; });
-    }
-    CellSpans.resize(CellEntries.size());
-    for (size_t k = 0; k < CellEntries.size(); k++) {
-        const GridLine& e = CellEntries[k];
-        int16_t lowX = std::min(e.x1, e.x2);
-        int16_t lowY = std::min(e.y1, e.y2);
-        CellSpans[k] = GridSpan{
-            {lowX, lowY},
-            {uint16_t(std::max(e.x1, e.x2) - lowX), uint16_t(std::max(e.y1, e.y2) - lowY)}};
+        int16_t lowX = std::min(entry.x1, entry.x2);
+        int16_t lowY = std::min(entry.y1, entry.y2);
+        const GridSpan extent{{lowX, lowY},
+                              {uint16_t(std::max(entry.x1, entry.x2) - lowX),
+                               uint16_t(std::max(entry.y1, entry.y2) - lowY)}};
+        ForCellsOfSpan(spanOfLine[number], [&](size_t cell) {
+            CellSpans[fill[cell]] = extent;
+            CellEntries[fill[cell]++] = entry;
+        });
     }
     CellLowest.assign(cells, NoGridLine);
     for (size_t k = 0; k < cells; k++) {

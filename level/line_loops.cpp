@@ -248,15 +248,20 @@ static bool SplitLines(bool bySector, const Sector* sector, std::span<LineDef* c
     return !deadEnd;
 }
 
+// The lines of a list (of LineDef), in order.
+static std::vector<LineDef*> LinesOfList(const PtrList& list) {
+    std::vector<LineDef*> lines;
+    for (PtrListNode* node = list.head; node != nullptr; node = node->next) {
+        lines.push_back(static_cast<LineDef*>(node->item));
+    }
+    return lines;
+}
+
 // A loop set as heap PtrLists, for the callers of the list form.
 static bool SplitIntoPtrLoops(bool bySector, const Sector* sector, const PtrList& lines,
                               PtrList& loops) {
-    std::vector<LineDef*> given;
-    for (PtrListNode* node = lines.head; node != nullptr; node = node->next) {
-        given.push_back(static_cast<LineDef*>(node->item));
-    }
     LoopSet set;
-    bool noDeadEnd = SplitLines(bySector, sector, given, set);
+    bool noDeadEnd = SplitLines(bySector, sector, LinesOfList(lines), set);
     InitPtrList(loops);
     for (std::size_t k = 0; k < set.ends.size(); k++) {
         PtrList* loop = new PtrList;
@@ -294,15 +299,6 @@ void DisposeLoops(PtrList& loops) {
         delete loop;
     }
     ClearPtrList(loops);
-}
-
-// The lines of a list loop, in order.
-static std::vector<LineDef*> LinesOfLoop(const PtrList* loop) {
-    std::vector<LineDef*> lines;
-    for (PtrListNode* node = loop->head; node != nullptr; node = node->next) {
-        lines.push_back(static_cast<LineDef*>(node->item));
-    }
-    return lines;
 }
 
 bool LoopIsClosed(const Sector* sector, std::span<LineDef* const> loop) {
@@ -364,11 +360,11 @@ static bool Orientation(bool bySector, const Sector* sector, std::span<LineDef* 
 }
 
 bool LoopOrientation(const PtrList* loop) {
-    return Orientation(false, nullptr, LinesOfLoop(loop));
+    return Orientation(false, nullptr, LinesOfList(*loop));
 }
 
 bool LoopOrientationOfSector(const Sector* sector, const PtrList* loop) {
-    return Orientation(true, sector, LinesOfLoop(loop));
+    return Orientation(true, sector, LinesOfList(*loop));
 }
 
 bool LoopOrientationOfSector(const Sector* sector, std::span<LineDef* const> loop) {

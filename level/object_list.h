@@ -127,4 +127,25 @@ std::vector<uint8_t> ObjectListNumberMarks(const ObjectList& list, uint16_t coun
     return marks;
 }
 
+// The same marks of the records of a vector.
+template <typename Record>
+std::vector<uint8_t> RecordNumberMarks(const std::vector<Record*>& records, uint16_t count) {
+    std::vector<uint8_t> marks(size_t(count) + 1, 0);
+    for (const Record* record : records) {
+        marks[size_t(record->number)] = 1;
+    }
+    return marks;
+}
+
+// Appends the record to `records` unless `seen` (marks by record number)
+// has it already, and marks it: each record once, in the order first met.
+template <typename Record>
+void AppendRecordOnce(std::vector<Record*>& records, std::vector<uint8_t>& seen, Record* record) {
+    uint8_t& mark = seen[size_t(record->number)];
+    if (mark == 0) {
+        mark = 1;
+        records.push_back(record);
+    }
+}
+
 #endif

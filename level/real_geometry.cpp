@@ -590,13 +590,13 @@ static bool CastSlantedRay(RayWalk& ray, const LineDef* line) {
         if (!across) {
             return;
         }
-        double near = std::min(along(e.x1, e.y1), along(e.x2, e.y2));
+        double along1 = along(e.x1, e.y1);
+        double along2 = along(e.x2, e.y2);
+        double near = std::min(along1, along2);
         // Only the part of the wall within the band can meet a ray: it runs
         // from where the wall enters the band to where it leaves it.
         double enter = (a > 0 ? a - reach : a + reach) / (a - b);
         double leave = (a > 0 ? a + reach : a - reach) / (a - b);
-        double along1 = along(e.x1, e.y1);
-        double along2 = along(e.x2, e.y2);
         double far =
             std::max(along1 + enter * (along2 - along1), along1 + leave * (along2 - along1)) /
             length;

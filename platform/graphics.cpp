@@ -567,24 +567,17 @@ static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirr
     int first = left >> 3;
     int last = right >> 3;
     int at = y * GraphPlaneBytes;
+    // The pattern turned to the screen pixel `start`, its bit in bit 15.
+    auto patternAt = [&](int start) {
+        return x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
+                        : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
+    };
     if (last - first <= 1 && first + 1 < GraphPlaneBytes) {
         // Within two bytes (short of the row's last): the pattern turned to
-        // the first byte's first pixel covers both, so one 16-bit write a
-        // plane, the masks side by side as they lie in memory.
+        // the first byte's first pixel covers both, so one 16-bit write a plane.
         int start = first * 8;
         unsigned span = (0xFFFFu >> (left & 7)) & (0xFFFFu << (15 - (right - start)));
-        span &= x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
-                         : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
-        const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
-        uint16_t mask = 0;
-        std::memcpy(&mask, maskBytes, 2);
-        for (int plane = 0; plane < 4; plane++) {
-            uint8_t* screen = GraphPlanes[plane] + at + first;
-            uint16_t word = 0;
-            std::memcpy(&word, screen, 2);
-            word = static_cast<uint16_t>((word & ~mask) | (fill[plane] * 0x0101 & mask));
-            std::memcpy(screen, &word, 2);
-        }
+        TwoPlaneBytes(span & patternAt(start), fill).Write(at + first);
         return;
     }
     for (int column = first; column <= last; column++) {
@@ -595,10 +588,7 @@ static void DrawInsideRow(int x1, int x2, int y, uint16_t pattern, uint16_t mirr
         if (column == last) {
             mask = static_cast<uint8_t>(mask & (0xFF << (7 - (right & 7))));
         }
-        int start = column * 8;
-        uint16_t turned = x2 >= x1 ? TurnPattern(pattern, (start - x1) & 15)
-                                   : TurnPattern(mirrored, (15 - ((x1 - start) & 15)) & 15);
-        mask = static_cast<uint8_t>(mask & (turned >> 8));
+        mask = static_cast<uint8_t>(mask & (patternAt(column * 8) >> 8));
         for (int plane = 0; plane < 4; plane++) {
             uint8_t& screen = GraphPlanes[plane][at + column];
             screen = static_cast<uint8_t>((screen & ~mask) | (fill[plane] & mask));
@@ -718,15 +708,11 @@ void GraphBar(int x1, int y1, int x2, int y2) {
 }
 
 // The batch's bars in the fill colour as FillClippedRect fills them; one
-// wholly inside the clip rectangle and within two bytes of a row (short of the
-// row's last byte), as the map's vertex boxes are, takes one 16-bit write a
-// plane and row here, the colour's plane words worked out once for the batch.
+// wholly inside the clip rectangle, as the map's vertex boxes are, goes
+// straight to the screen fill, one within two bytes of a row to the one
+// that writes a 16-bit word a plane and row.
 static void FillBarsInClip(const GraphSegment* bars, int count) {
     const int colour = FillColour;
-    uint16_t fill[4];
-    for (int plane = 0; plane < 4; plane++) {
-        fill[plane] = static_cast<uint16_t>(PlaneFills[colour][plane] * 0x0101);
-    }
     const int64_t left = Viewport.x1;
     const int64_t top = Viewport.y1;
     // Held here: the plane writes could alias the globals.
@@ -740,26 +726,12 @@ static void FillBarsInClip(const GraphSegment* bars, int count) {
         int64_t x2 = left + std::max(bar.x1, bar.x2);
         int64_t y1 = top + std::min(bar.y1, bar.y2);
         int64_t y2 = top + std::max(bar.y1, bar.y2);
-        int64_t first = x1 >> 3;
-        if (x1 < clipX1 || x2 > clipX2 || y1 < clipY1 || y2 > clipY2 || (x2 >> 3) - first > 1 ||
-            first + 1 >= GraphPlaneBytes) {
+        if (x1 < clipX1 || x2 > clipX2 || y1 < clipY1 || y2 > clipY2) {
             FillClippedRect(bar.x1, bar.y1, bar.x2, bar.y2, colour);
-            continue;
-        }
-        // The two bytes' masks side by side as they lie in memory.
-        unsigned span = (0xFFFFu >> (x1 & 7)) & (0xFFFFu << (15 - (x2 - first * 8)));
-        const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
-        uint16_t mask = 0;
-        std::memcpy(&mask, maskBytes, 2);
-        const int end = int(y2) * GraphPlaneBytes + int(first);
-        for (int at = int(y1) * GraphPlaneBytes + int(first); at <= end; at += GraphPlaneBytes) {
-            for (int plane = 0; plane < 4; plane++) {
-                uint8_t* screen = GraphPlanes[plane] + at;
-                uint16_t word = 0;
-                std::memcpy(&word, screen, 2);
-                word = static_cast<uint16_t>((word & ~mask) | (fill[plane] & mask));
-                std::memcpy(screen, &word, 2);
-            }
+        } else if ((x2 >> 3) - (x1 >> 3) <= 1 && (x1 >> 3) + 1 < GraphPlaneBytes) {
+            FillNarrowRect(int(x1), int(y1), int(x2), int(y2), colour);
+        } else {
+            FillGraphRect(int(x1), int(y1), int(x2), int(y2), colour);
         }
     }
 }

@@ -96,27 +96,13 @@ void FillGraphSpan(int x1, int x2, int y, int colour) {
     FillGraphRect(x1, y, x2, y, colour);
 }
 
-// FillGraphRect of a run within the two bytes from x1's (not the row's last
-// byte): one 16-bit write a plane and row, the two byte masks side by side as
-// they lie in memory.
-static void FillNarrowRect(int x1, int y1, int x2, int y2, int colour) {
+void FillNarrowRect(int x1, int y1, int x2, int y2, int colour) {
     int first = x1 >> 3;
-    int span = 0xFFFF >> (x1 & 7) & (0xFFFF << (15 - (x2 - first * 8)));
-    const uint8_t maskBytes[2] = {static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span)};
-    uint16_t mask = 0;
-    std::memcpy(&mask, maskBytes, 2);
-    uint16_t fill[4];
-    for (int plane = 0; plane < 4; plane++) {
-        fill[plane] = static_cast<uint16_t>(PlaneFills[colour & 15][plane] * 0x0101 & mask);
-    }
+    const TwoPlaneBytes run((0xFFFFu >> (x1 & 7)) & (0xFFFFu << (15 - (x2 - first * 8))),
+                            PlaneFills[colour & 15]);
     for (int at = y1 * GraphPlaneBytes + first; at <= y2 * GraphPlaneBytes + first;
          at += GraphPlaneBytes) {
-        for (int plane = 0; plane < 4; plane++) {
-            uint16_t word = 0;
-            std::memcpy(&word, GraphPlanes[plane] + at, 2);
-            word = static_cast<uint16_t>((word & ~mask) | fill[plane]);
-            std::memcpy(GraphPlanes[plane] + at, &word, 2);
-        }
+        run.Write(at);
     }
 }
 

@@ -7,6 +7,7 @@
 // afterwards so that a backend knows to show the screen again.
 
 #include <cstdint>
+#include <cstring>
 
 // Sizes of the three screens.
 constexpr int TextColumns = 80;     // cells per row of the text screen
@@ -60,6 +61,33 @@ void MarkVideoChanged();
 // plane's bit, 0 elsewhere; [colour][plane].
 extern const uint8_t PlaneFills[16][4];
 
+// The two plane bytes from offset `at` (on one row) written as one 16-bit
+// word each: the pixels of `bits` (bit 15 the left pixel of byte at, bit 0
+// the right one of byte at + 1) take the colour whose plane bytes are
+// `fill` (a PlaneFills row), the others stay.
+struct TwoPlaneBytes {
+    uint16_t mask;    // bits as the two bytes lie in memory
+    uint16_t fill[4]; // by plane: its byte twice, within mask
+
+    TwoPlaneBytes(unsigned bits, const uint8_t planeFill[4]) {
+        const uint8_t maskBytes[2] = {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+        std::memcpy(&mask, maskBytes, 2);
+        for (int plane = 0; plane < 4; plane++) {
+            fill[plane] = static_cast<uint16_t>(planeFill[plane] * 0x0101 & mask);
+        }
+    }
+
+    void Write(int at) const {
+        for (int plane = 0; plane < 4; plane++) {
+            uint8_t* screen = GraphPlanes[plane] + at;
+            uint16_t word = 0;
+            std::memcpy(&word, screen, 2);
+            word = static_cast<uint16_t>((word & ~mask) | fill[plane]);
+            std::memcpy(screen, &word, 2);
+        }
+    }
+};
+
 // Sets the 16-colour pixel (x, y) to colour 0-15; no range check (callers clip).
 // Used by the graphics kernel; does not count a change.
 void SetGraphPixel(int x, int y, int colour);
@@ -69,6 +97,10 @@ void FillGraphSpan(int x1, int x2, int y, int colour);
 // FillGraphSpan of x1 ... x2 on each row y1 ... y2, the byte masks worked out
 // once; x1 <= x2, y1 <= y2, all on the screen.
 void FillGraphRect(int x1, int y1, int x2, int y2, int colour);
+// FillGraphRect of a run within the two bytes from x1's, short of the row's
+// last byte ((x2 >> 3) - (x1 >> 3) <= 1, (x1 >> 3) + 1 < GraphPlaneBytes):
+// one 16-bit write a plane and row.
+void FillNarrowRect(int x1, int y1, int x2, int y2, int colour);
 // The colour 0-15 of the 16-colour pixel (x, y); no range check.
 int GraphPixel(int x, int y);
 

@@ -48,12 +48,10 @@ bool LowerTileCheckApplies(const LineDef* line) {
 }
 
 // The first TextureTable entry of each name, while the checker runs. Names
-// of eight characters (all that a level and the table normally hold) are
-// kept by their bytes as one number, which hashes without a walk of the
-// text; other names by their text.
-// The eight-character names sit in an open table by their key (index 0 an
-// empty slot: the table's entries start at 1), so a look-up is a multiply
-// and a compare or two.
+// of eight characters (all that a level and the table normally hold) sit in
+// an open table by their bytes taken as one number (index 0 an empty slot:
+// the table's entries start at 1), so a look-up is a multiply and a compare
+// or two; other names are kept by their text.
 struct MemoSlot {
     uint64_t key;
     int index;

@@ -45,16 +45,25 @@ void PaintStripes() {
     }
 }
 
+// The four planes as they stand, and planes put back from such a copy.
+std::vector<uint8_t> PlanesNow() {
+    return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+}
+
+void RestorePlanes(const std::vector<uint8_t>& planes) {
+    std::copy(planes.begin(), planes.end(), &GraphPlanes[0][0]);
+}
+
 // The planes after `draw` on the planes `stripes`, the kernel taking its
 // general paths only or its shortcuts.
 template <class Draw>
 std::vector<uint8_t> PlanesDrawnOnStripes(const std::vector<uint8_t>& stripes, bool generalOnly,
                                           Draw draw) {
-    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+    RestorePlanes(stripes);
     SetGraphGeneralPathsOnly(generalOnly);
     draw();
     SetGraphGeneralPathsOnly(false);
-    return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    return PlanesNow();
 }
 
 void ExpectScreenMatchesGolden(const std::string& name) {
@@ -337,23 +346,20 @@ TEST_F(GraphicsTest, LinesInsideTheClipMatchTheClippedWalkByteForByte) {
     };
     const uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF3A5};
     PaintStripes();
-    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
-                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    const std::vector<uint8_t> stripes = PlanesNow();
     auto draw = [&](const Case& line, bool generalOnly, uint16_t pattern, int width, int mode,
                     int colour) {
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
-        SetGraphGeneralPathsOnly(generalOnly);
         SetGraphViewport(100, 80, 420, 300, true);
         SetGraphLineStyle(UserBitLine, pattern, width);
         SetGraphWriteMode(mode);
         SetGraphColour(colour);
-        // A polygon of the line there and back: XOR must change each pixel once.
-        const GraphPoint points[] = {{line.x1 - 100, line.y1 - 80},
-                                     {line.x2 - 100, line.y2 - 80},
-                                     {line.x1 - 100, line.y1 - 80}};
-        GraphPolygon(points, mode == XorWrite ? 3 : 2);
-        SetGraphGeneralPathsOnly(false);
-        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
+        return PlanesDrawnOnStripes(stripes, generalOnly, [&] {
+            // A polygon of the line there and back: XOR must change each pixel once.
+            const GraphPoint points[] = {{line.x1 - 100, line.y1 - 80},
+                                         {line.x2 - 100, line.y2 - 80},
+                                         {line.x1 - 100, line.y1 - 80}};
+            GraphPolygon(points, mode == XorWrite ? 3 : 2);
+        });
     };
     for (const Case& line : cases) {
         for (uint16_t pattern : patterns) {
@@ -393,11 +399,7 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
     const int count = int(std::size(lines));
     const uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF3A5};
     PaintStripes();
-    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
-                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
-    auto screen = [] {
-        return std::vector<uint8_t>(&GraphPlanes[0][0], &GraphPlanes[0][0] + sizeof(GraphPlanes));
-    };
+    const std::vector<uint8_t> stripes = PlanesNow();
     for (bool clip : {true, false}) {
         for (uint16_t pattern : patterns) {
             for (int width : {NormalWidth, ThickWidth}) {
@@ -407,21 +409,21 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
                         SetGraphLineStyle(UserBitLine, pattern, width);
                         SetGraphWriteMode(mode);
                         SetGraphColour(colour);
-                        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                        RestorePlanes(stripes);
                         for (const GraphSegment& line : lines) {
                             GraphLine(line.x1, line.y1, line.x2, line.y2);
                         }
-                        const std::vector<uint8_t> oneByOne = screen();
-                        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                        const std::vector<uint8_t> oneByOne = PlanesNow();
+                        RestorePlanes(stripes);
                         uint32_t changes = VideoChangeCount;
                         GraphLines(lines, count);
                         EXPECT_EQ(VideoChangeCount, changes + 1);
-                        ASSERT_TRUE(screen() == oneByOne)
+                        ASSERT_TRUE(PlanesNow() == oneByOne)
                             << "clip " << clip << " pattern " << pattern << " width " << width
                             << " mode " << mode << " colour " << colour;
                         GraphLines(lines, 0);
                         GraphLines(lines, -1);
-                        ASSERT_TRUE(screen() == oneByOne);
+                        ASSERT_TRUE(PlanesNow() == oneByOne);
                     }
                 }
             }
@@ -430,15 +432,15 @@ TEST_F(GraphicsTest, BatchesOfLinesAndBarsMatchOneByOneCalls) {
     for (bool clip : {true, false}) {
         SetGraphViewport(100, 80, 420, 300, clip);
         SetGraphFillColour(5);
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        RestorePlanes(stripes);
         for (const GraphSegment& bar : lines) {
             GraphBar(bar.x1, bar.y1, bar.x2, bar.y2);
         }
-        const std::vector<uint8_t> oneByOne = screen();
-        std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+        const std::vector<uint8_t> oneByOne = PlanesNow();
+        RestorePlanes(stripes);
         GraphBars(lines, count);
         GraphBars(lines, -1);
-        ASSERT_TRUE(screen() == oneByOne) << "bars, clip " << clip;
+        ASSERT_TRUE(PlanesNow() == oneByOne) << "bars, clip " << clip;
     }
 }
 
@@ -471,8 +473,7 @@ TEST_F(GraphicsTest, BatchedLinesMatchTheGeneralPathByteForByte) {
     lines.insert(lines.end(), std::begin(edges), std::end(edges));
     const int count = int(lines.size());
     PaintStripes();
-    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
-                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    const std::vector<uint8_t> stripes = PlanesNow();
     auto draw = [&](bool generalOnly) {
         return PlanesDrawnOnStripes(stripes, generalOnly, [&] { GraphLines(lines.data(), count); });
     };
@@ -507,8 +508,7 @@ TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
     };
     const Clip clips[] = {{100, 80, 420, 300}, {0, 0, GraphWidth - 1, GraphHeight - 1}};
     PaintStripes();
-    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
-                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    const std::vector<uint8_t> stripes = PlanesNow();
     int n = 0;
     for (const Clip& clip : clips) {
         for (int left :
@@ -518,20 +518,18 @@ TEST_F(GraphicsTest, BarsFillExactlyTheirPixelsInsideTheClip) {
                     int colour = n++ % 16;
                     int right = left + width - 1;
                     int bottom = top + 2;
-                    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                    RestorePlanes(stripes);
                     for (int y = std::max(top, clip.y1); y <= std::min(bottom, clip.y2); y++) {
                         for (int x = std::max(left, clip.x1); x <= std::min(right, clip.x2); x++) {
                             SetGraphPixel(x, y, colour);
                         }
                     }
-                    const std::vector<uint8_t> expected(&GraphPlanes[0][0],
-                                                        &GraphPlanes[0][0] + sizeof(GraphPlanes));
-                    std::copy(stripes.begin(), stripes.end(), &GraphPlanes[0][0]);
+                    const std::vector<uint8_t> expected = PlanesNow();
+                    RestorePlanes(stripes);
                     SetGraphViewport(clip.x1, clip.y1, clip.x2, clip.y2, true);
                     SetGraphFillColour(colour);
                     GraphBar(right - clip.x1, bottom - clip.y1, left - clip.x1, top - clip.y1);
-                    const std::vector<uint8_t> drawn(&GraphPlanes[0][0],
-                                                     &GraphPlanes[0][0] + sizeof(GraphPlanes));
+                    const std::vector<uint8_t> drawn = PlanesNow();
                     ASSERT_TRUE(drawn == expected)
                         << "bar " << left << "," << top << " to " << right << "," << bottom
                         << " colour " << colour;
@@ -573,8 +571,7 @@ TEST_F(GraphicsTest, BatchedBarsMatchTheGeneralPathByteForByte) {
     };
     bars.insert(bars.end(), std::begin(far), std::end(far));
     PaintStripes();
-    const std::vector<uint8_t> stripes(&GraphPlanes[0][0],
-                                       &GraphPlanes[0][0] + sizeof(GraphPlanes));
+    const std::vector<uint8_t> stripes = PlanesNow();
     auto draw = [&](bool generalOnly) {
         return PlanesDrawnOnStripes(stripes, generalOnly,
                                     [&] { GraphBars(bars.data(), int(bars.size())); });
